@@ -1,0 +1,83 @@
+#include "shell/ui/widgetservices.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QMessageBox>
+#include <QProcess>
+#include <QUrl>
+
+namespace {
+
+QMessageBox::Icon boxIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::Critical:
+            return QMessageBox::Critical;
+        case MessageIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+bool isWebAddress(const QString& document) {
+    return document.contains(QLatin1StringView("://")) ||
+           document.startsWith(QLatin1StringView("www."), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+QString DisplayText(const QString& text) {
+    QString shown = text;
+    shown.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+QString ShellOpenPath(const QString& document, const QString& folder) {
+    if (folder.isEmpty()) return QDir::cleanPath(QDir::current().absoluteFilePath(document));
+    return QDir::cleanPath(QDir(folder).absoluteFilePath(document));
+}
+
+QUrl ShellOpenUrl(const QString& document, const QString& folder) {
+    if (isWebAddress(document)) return QUrl::fromUserInput(document);
+    return QUrl::fromLocalFile(ShellOpenPath(document, folder));
+}
+
+MessageAnswer WidgetServices::showMessage(const MessageBoxRequest& request) {
+    const bool question = request.buttons == MessageButtons::YesNo;
+    QMessageBox box(boxIcon(request.icon), request.title, DisplayText(request.text),
+                    question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    QApplication::activeWindow());
+    const int clicked = box.exec();
+    if (!question) return MessageAnswer::Ok;
+    return clicked == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+}
+
+// The show mode has no counterpart here: the desktop decides how its program appears,
+// and printing shows nothing anyway.
+void WidgetServices::shellOpen(const QString& document, const QString& folder, const QString& verb,
+                               int /*showMode*/) {
+    if (document.isEmpty()) return;
+    // The result is not looked at: with no program for the document nothing happens.
+    if (verb.compare(QLatin1StringView("Print"), Qt::CaseInsensitive) == 0) {
+        // The path is one argument of lp's own; no shell sees it.
+        QProcess::startDetached(QStringLiteral("lp"), {ShellOpenPath(document, folder)});
+        return;
+    }
+    QDesktopServices::openUrl(ShellOpenUrl(document, folder));
+}
+
+void WidgetServices::setBusyPointer(bool busy) {
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void WidgetServices::resetPointer() {
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "shell/services.h"
+
+#include <QUrl>
+
+// The services as the user sees them: message boxes, the desktop's programs and the
+// hourglass.
+class WidgetServices final : public UserInterfaceServices {
+public:
+    MessageAnswer showMessage(const MessageBoxRequest& request) override;
+    void shellOpen(const QString& document, const QString& folder, const QString& verb,
+                   int showMode) override;
+    void setBusyPointer(bool busy) override;
+    void resetPointer() override;
+};
+
+// Message texts break lines with CR or CR LF; a label wants LF.
+QString DisplayText(const QString& text);
+
+// What ShellOpen hands to the desktop: a web address as it was typed, anything else as
+// the local file folder/document.
+QUrl ShellOpenUrl(const QString& document, const QString& folder);
+QString ShellOpenPath(const QString& document, const QString& folder);

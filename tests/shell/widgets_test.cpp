@@ -1,0 +1,241 @@
+#include "shell/placement.h"
+#include "shell/settings.h"
+#include "shell/ui/widgetservices.h"
+#include "shell/ui/windowplacement.h"
+#include "testenvironment.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+namespace {
+
+class WindowPlacementTest : public TestEnvironment {
+protected:
+    void SetUp() override {
+        TestEnvironment::SetUp();
+        CreateSettingsKey();
+    }
+
+    static int twipsX(const QWidget& w, int px) { return PixelsToTwips(px, w.logicalDpiX()); }
+    static int twipsY(const QWidget& w, int px) { return PixelsToTwips(px, w.logicalDpiY()); }
+};
+
+TEST(Twips, PixelsSurviveTheRoundTripAtCommonResolutions) {
+    EXPECT_EQ(PixelsToTwips(96, 96), 1440);
+    EXPECT_EQ(TwipsToPixels(1440, 144), 144);
+    for (int dpi : {72, 96, 120, 144, 192}) {
+        for (int px : {-1000, -1, 0, 1, 7, 333, 1919, 4096})
+            EXPECT_EQ(TwipsToPixels(PixelsToTwips(px, dpi), dpi), px) << dpi << " " << px;
+    }
+}
+
+TEST_F(WindowPlacementTest, NormalWindowComesBackWhereItClosed) {
+    QWidget closing;
+    closing.resize(400, 300);
+    closing.move(50, 60);
+    SaveWindowPlacement(closing, placement::LendingHistory);
+
+    EXPECT_EQ(ReadSetting(QStringLiteral("WinHstState")), QStringLiteral("0"));
+    EXPECT_EQ(ReadSetting(QStringLiteral("WinHstLeft")), QString::number(twipsX(closing, 50)));
+    EXPECT_EQ(ReadSetting(QStringLiteral("WinHstTop")), QString::number(twipsY(closing, 60)));
+    EXPECT_EQ(ReadSetting(QStringLiteral("WinHstWidth")), QString::number(twipsX(closing, 400)));
+    EXPECT_EQ(ReadSetting(QStringLiteral("WinHstHeight")), QString::number(twipsY(closing, 300)));
+
+    QWidget opening;
+    opening.resize(200, 100);
+    opening.showMaximized();
+    EXPECT_TRUE(
+        RestoreWindowPlacement(opening, placement::LendingHistory, RestoreMode::SkipFailingSteps)
+            .isOk());
+    EXPECT_FALSE(opening.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(opening.size(), QSize(400, 300));
+    EXPECT_EQ(opening.pos(), QPoint(50, 60));
+}
+
+TEST_F(WindowPlacementTest, StateZeroMakesTheWindowNormalEvenWhenNoValueIsUsable) {
+    QWidget dialog;
+    dialog.showMaximized();
+    WriteSetting(QStringLiteral("WinSetState"), QStringLiteral("0"));
+    EXPECT_TRUE(
+        RestoreWindowPlacement(dialog, placement::SettingsWindow, RestoreMode::SkipFailingSteps)
+            .isOk());
+    EXPECT_FALSE(dialog.windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(WindowPlacementTest, MaximisedWindowKeepsItsDesignedSizeNextTime) {
+    QWidget closing;
+    closing.resize(400, 300);
+    closing.showMaximized();
+    SaveWindowPlacement(closing, placement::MainWindow);
+    EXPECT_EQ(ReadSetting(QStringLiteral("WinState")), QStringLiteral("2"));
+
+    QWidget opening;
+    opening.resize(321, 123);
+    opening.move(10, 20);
+    EXPECT_TRUE(
+        RestoreWindowPlacement(opening, placement::MainWindow, RestoreMode::StopAtFirstFailure)
+            .isOk());
+    EXPECT_EQ(opening.size(), QSize(321, 123));
+    EXPECT_EQ(opening.pos(), QPoint(10, 20));
+}
+
+TEST_F(WindowPlacementTest, DialogSkipsAnEmptyWidthAndAppliesTheRest) {
+    QWidget dialog;
+    dialog.resize(321, 123);
+    WriteSetting(QStringLiteral("WinInfState"), QStringLiteral("0"));
+    WriteSetting(QStringLiteral("WinInfWidth"), QString());
+    WriteSetting(QStringLiteral("WinInfHeight"), twipsY(dialog, 250));
+    WriteSetting(QStringLiteral("WinInfTop"), twipsY(dialog, 30));
+    WriteSetting(QStringLiteral("WinInfLeft"), twipsX(dialog, 40));
+
+    EXPECT_TRUE(
+        RestoreWindowPlacement(dialog, placement::AdditionalInfo, RestoreMode::SkipFailingSteps)
+            .isOk());
+    EXPECT_EQ(dialog.size(), QSize(321, 250));
+    EXPECT_EQ(dialog.pos(), QPoint(40, 30));
+}
+
+TEST_F(WindowPlacementTest, MainWindowStopsAtTheFirstBadValue) {
+    QWidget main;
+    main.resize(321, 123);
+    main.move(10, 20);
+    WriteSetting(QStringLiteral("WinState"), QStringLiteral("0"));
+    WriteSetting(QStringLiteral("WinWidth"), twipsX(main, 500));
+    WriteSetting(QStringLiteral("WinHeight"), QStringLiteral("tall"));
+    WriteSetting(QStringLiteral("WinTop"), twipsY(main, 30));
+    WriteSetting(QStringLiteral("WinLeft"), twipsX(main, 40));
+
+    const Status status =
+        RestoreWindowPlacement(main, placement::MainWindow, RestoreMode::StopAtFirstFailure);
+    ASSERT_FALSE(status.isOk());
+    EXPECT_EQ(status.error().number, 13);
+    EXPECT_EQ(status.error().description, QStringLiteral("Type mismatch"));
+    EXPECT_EQ(main.size(), QSize(500, 123));
+    EXPECT_EQ(main.pos(), QPoint(10, 20));
+}
+
+// Answers the next message box once it is up, after letting the test look at it.
+void answerNextBox(QMessageBox::StandardButton button, std::function<void(QMessageBox&)> look) {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, button, look] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        timer->deleteLater();
+        look(*box);
+        box->button(button)->click();
+    });
+    timer->start(10);
+}
+
+TEST(WidgetServices, MessageBoxShowsTheRequestAndReturnsTheAnswer) {
+    WidgetServices services;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title, text;
+    answerNextBox(QMessageBox::Ok, [&](QMessageBox& box) {
+        icon = box.icon();
+        title = box.windowTitle();
+        text = box.text();
+    });
+    EXPECT_EQ(services.showMessage({MessageIcon::Critical, ErrorTitle(),
+                                    ErrorBoxText(94, QStringLiteral("desc")), MessageButtons::Ok}),
+              MessageAnswer::Ok);
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(title, QStringLiteral("Shelvio Error"));
+    EXPECT_EQ(text, QStringLiteral("The following error occured:  94\n\nError Description:\ndesc"));
+
+    for (auto [button, answer] : {std::pair{QMessageBox::Yes, MessageAnswer::Yes},
+                                  std::pair{QMessageBox::No, MessageAnswer::No}}) {
+        answerNextBox(button, [](QMessageBox&) {});
+        EXPECT_EQ(services.showMessage({MessageIcon::Information, InfoTitle(),
+                                        QStringLiteral("Delete?"), MessageButtons::YesNo}),
+                  answer);
+    }
+}
+
+TEST(WidgetServices, LineBreaksBecomeNewlines) {
+    EXPECT_EQ(DisplayText(QStringLiteral("a\rb")), QStringLiteral("a\nb"));
+    EXPECT_EQ(DisplayText(QStringLiteral("a\r\nb\r\n")), QStringLiteral("a\nb\n"));
+    EXPECT_EQ(DisplayText(QStringLiteral("a\r\r\nb\nc")), QStringLiteral("a\n\nb\nc"));
+}
+
+TEST(WidgetServices, DocumentsBecomeFileOrWebAddresses) {
+    const struct {
+        QString document, folder;
+        QUrl url;
+    } cases[] = {
+        {QStringLiteral("ShelvioHelp.pdf"), QStringLiteral("/home/u/My Shelvio"),
+         QUrl::fromLocalFile(QStringLiteral("/home/u/My Shelvio/ShelvioHelp.pdf"))},
+        {QStringLiteral("index.htm"), QStringLiteral("/data/www/"),
+         QUrl::fromLocalFile(QStringLiteral("/data/www/index.htm"))},
+        {QStringLiteral("/tmp/list #1.txt"), QString(),
+         QUrl::fromLocalFile(QStringLiteral("/tmp/list #1.txt"))},
+        {QStringLiteral("/tmp/list.txt"), QStringLiteral("/elsewhere"),
+         QUrl::fromLocalFile(QStringLiteral("/tmp/list.txt"))},
+        {QStringLiteral("http://example.com/trailer?id=1&x=2"), QString(),
+         QUrl(QStringLiteral("http://example.com/trailer?id=1&x=2"))},
+        {QStringLiteral("www.example.com/t.mov"), QString(),
+         QUrl(QStringLiteral("http://www.example.com/t.mov"))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShellOpenUrl(c.document, c.folder), c.url) << c.document.toStdString();
+}
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl& url) { urls << url; }
+};
+
+TEST(WidgetServices, ShellOpenHandsTheDocumentToTheDesktop) {
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+    WidgetServices services;
+    services.shellOpen(QStringLiteral("ShelvioHelp.pdf"), QStringLiteral("/nowhere"),
+                       QStringLiteral("Open"), 1);
+    services.shellOpen(QStringLiteral("www.example.com"), QString(), QStringLiteral("open"), 1);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+
+    EXPECT_EQ(catcher.urls,
+              QList<QUrl>({QUrl::fromLocalFile(QStringLiteral("/nowhere/ShelvioHelp.pdf")),
+                           QUrl(QStringLiteral("http://www.example.com"))}));
+}
+
+TEST(WidgetServices, NoProgramForTheDocumentShowsNothing) {
+    if (QGuiApplication::platformName() != QLatin1StringView("offscreen"))
+        GTEST_SKIP() << "would ask the real desktop to open a file";
+    WidgetServices services;
+    services.shellOpen(QStringLiteral("ShelvioHelp.pdf"), QStringLiteral("/nowhere"),
+                       QStringLiteral("Open"), 1);
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible());
+}
+
+TEST(WidgetServices, BusyPointerNestsAndResetClearsIt) {
+    WidgetServices services;
+    services.setBusyPointer(false);  // nothing pushed: harmless
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    services.setBusyPointer(true);
+    services.setBusyPointer(true);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    services.setBusyPointer(false);
+    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+    services.setBusyPointer(true);
+    services.resetPointer();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
+
+#include "widgets_test.moc"
