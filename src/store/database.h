@@ -1,0 +1,102 @@
+#pragma once
+
+#include "shell/result.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// How the program reads and writes a column, from its declared type.
+enum class ColumnKind { Integer, Real, Text, Date, Boolean, Blob, Other };
+ColumnKind KindOfDeclaredType(const QString& declaredType);
+
+struct ColumnInfo {
+    QString name;
+    ColumnKind kind = ColumnKind::Other;
+};
+
+struct TableInfo {
+    QString name;
+    std::vector<ColumnInfo> columns;  // in stored order
+    // The order "SELECT *" lists the columns in. The cover picture is stored last, so
+    // that reading the other columns of a disc never walks through its picture, but it
+    // is listed where the catalogue's documented order has it: before the loan columns.
+    QStringList documentedOrder() const;
+    int find(const QString& column) const;  // case-insensitive; -1 when absent
+};
+
+// Generic failure number of the engine, as the error box shows it.
+inline constexpr int kEngineErrorNumber = -2147467259;
+
+// A compiled statement; finalised when destroyed.
+class Statement {
+public:
+    Statement() = default;
+    explicit Statement(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+    Statement(Statement&& other) noexcept : m_stmt(other.m_stmt) { other.m_stmt = nullptr; }
+    Statement& operator=(Statement&& other) noexcept;
+    ~Statement();
+
+    sqlite3_stmt* handle() const { return m_stmt; }
+    bool isValid() const { return m_stmt != nullptr; }
+    int columnCount() const;
+    QString columnName(int i) const;
+    // The declared type of a result column that is a plain table column, else "".
+    QString declaredType(int i) const;
+    void bind(int index, const QVariant& value);  // 1-based, as the engine counts
+    void reset();
+    // The value of a column of the current row, as the column's kind reads it.
+    QVariant value(int i, ColumnKind kind) const;
+    bool isNull(int i) const;
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// One open catalogue file, with the catalogue's text comparison registered.
+class Database {
+public:
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing file; never creates one.
+    static Result<std::shared_ptr<Database>> open(const QString& path, bool readOnly = false);
+
+    bool isOpen() const { return m_db != nullptr; }
+    void close();
+    sqlite3* handle() const { return m_db; }
+    QString path() const { return m_path; }
+
+    // Compiles one statement of the engine's SQL.
+    Result<Statement> prepare(const QString& sql);
+    // Runs one or more statements of the engine's SQL that return no rows.
+    Status exec(const QString& sql);
+    // Steps a statement that returns no rows to its end.
+    Status run(Statement& statement);
+    // The last failure of the engine, as the error box shows it.
+    Error lastError() const;
+
+    // The table's columns, or nothing when there is no such table. Cached until the
+    // schema changes.
+    const TableInfo* table(const QString& name);
+    void forgetSchema() { m_tables.clear(); }
+    qint64 lastInsertId() const;
+
+private:
+    Database() = default;
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    QHash<QString, std::optional<TableInfo>> m_tables;
+};
+
+// Registers the catalogue's case-insensitive comparison and LIKE on a connection.
+void RegisterCatalogueText(sqlite3* db);

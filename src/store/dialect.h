@@ -1,0 +1,46 @@
+#pragma once
+
+#include "shell/result.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Translates a statement of the desktop-database dialect the program writes into the
+// engine's SQL, in one place:
+//   #10/15/2003#          → '2003-10-15' (dates are stored as text, year first)
+//   SELECT TOP n …        → SELECT … LIMIT n
+//   len(x)                → length(x)
+//   DELETE * FROM t       → DELETE FROM t
+//   ALTER TABLE t DROP CONSTRAINT c → DROP INDEX c
+//   a & b                 → a || b
+//   "text", [name]        → 'text', [name]
+//   SELECT * FROM t       → the columns listed in the table's documented order, where it
+//                           differs from the stored one
+// A trailing ';' is accepted; anything after it is refused, and "--" or "/*" never
+// become comments.
+
+class SchemaLookup {
+public:
+    virtual ~SchemaLookup() = default;
+    // The columns "SELECT *" must list, when the stored order differs from the
+    // documented one; nothing otherwise.
+    virtual std::optional<QStringList> starColumns(const QString& table) const = 0;
+};
+
+Result<QString> TranslateStatement(const QString& sql, const SchemaLookup* schema = nullptr);
+
+// A date of the dialect: month/day/year (two-digit years: 00-29 → 2000s), or year-month-day.
+std::optional<QDate> ParseDialectDate(const QString& text);
+
+// The pieces of a single-table SELECT without grouping that a keyset cursor needs, read
+// from translated text.
+struct SimpleSelect {
+    QStringList items;  // the select list, one entry per column expression ("*" kept)
+    QString table;      // the table's name as written
+    QString alias;      // its alias, or empty
+    QString tail;       // everything after the table (WHERE …, ORDER BY …, LIMIT …)
+};
+std::optional<SimpleSelect> ParseSimpleSelect(const QString& translatedSql);

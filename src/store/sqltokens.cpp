@@ -1,0 +1,142 @@
+#include "store/sqltokens.h"
+
+namespace {
+
+bool isNameStart(QChar c) {
+    return c.isLetter() || c == QLatin1Char('_');
+}
+bool isNamePart(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+Error syntaxError(const QString& what) {
+    return Error{kSyntaxErrorNumber, what};
+}
+
+// Reads a literal that ends at `close`, where a doubled `close` stands for one.
+// Returns the index past the closing character, or -1 when it never closes.
+qsizetype readDelimited(const QString& sql, qsizetype start, QChar close, QString& inner) {
+    qsizetype i = start + 1;
+    while (i < sql.size()) {
+        if (sql[i] == close) {
+            if (i + 1 < sql.size() && sql[i + 1] == close && close != QLatin1Char(']') &&
+                close != QLatin1Char('#')) {
+                inner += close;
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        inner += sql[i++];
+    }
+    return -1;
+}
+
+}  // namespace
+
+Result<Tokens> Tokenize(const QString& sql) {
+    Tokens tokens;
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            qsizetype j = i;
+            while (j < n && sql[j].isSpace()) ++j;
+            tokens.push_back({TokenKind::Space, sql.mid(i, j - i)});
+            i = j;
+        } else if (isNameStart(c)) {
+            qsizetype j = i;
+            while (j < n && isNamePart(sql[j])) ++j;
+            tokens.push_back({TokenKind::Word, sql.mid(i, j - i)});
+            i = j;
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && sql[i + 1].isDigit())) {
+            qsizetype j = i;
+            while (j < n && (sql[j].isDigit() || sql[j] == QLatin1Char('.'))) ++j;
+            if (j < n && (sql[j] == QLatin1Char('e') || sql[j] == QLatin1Char('E')) && j + 1 < n &&
+                (sql[j + 1].isDigit() ||
+                 ((sql[j + 1] == QLatin1Char('+') || sql[j + 1] == QLatin1Char('-')) && j + 2 < n &&
+                  sql[j + 2].isDigit()))) {
+                j += 2;
+                while (j < n && sql[j].isDigit()) ++j;
+            }
+            tokens.push_back({TokenKind::Number, sql.mid(i, j - i)});
+            i = j;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // Both quote signs delimit text in the dialect; the engine gets single quotes.
+            QString inner;
+            const qsizetype end = readDelimited(sql, i, c, inner);
+            if (end < 0)
+                return syntaxError(QStringLiteral("Syntax error in string in query expression."));
+            inner.replace(QLatin1Char('\''), QStringLiteral("''"));
+            tokens.push_back({TokenKind::String, QLatin1Char('\'') + inner + QLatin1Char('\'')});
+            i = end;
+        } else if (c == QLatin1Char('[') || c == QLatin1Char('`')) {
+            QString inner;
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : QLatin1Char('`');
+            const qsizetype end = readDelimited(sql, i, close, inner);
+            if (end < 0 || inner.isEmpty())
+                return syntaxError(QStringLiteral("Invalid bracketing of name."));
+            tokens.push_back({TokenKind::QuotedName, inner});
+            i = end;
+        } else if (c == QLatin1Char('#')) {
+            QString inner;
+            const qsizetype end = readDelimited(sql, i, QLatin1Char('#'), inner);
+            if (end < 0)
+                return syntaxError(QStringLiteral("Syntax error in date in query expression."));
+            tokens.push_back({TokenKind::Date, inner.trimmed()});
+            i = end;
+        } else {
+            static const QLatin1StringView pairs[] = {
+                QLatin1StringView("<>"), QLatin1StringView("<="), QLatin1StringView(">="),
+                QLatin1StringView("!="), QLatin1StringView("=="), QLatin1StringView("||")};
+            QString symbol(c);
+            for (const auto& pair : pairs) {
+                if (QStringView(sql).mid(i, 2) == pair) symbol = pair;
+            }
+            tokens.push_back({TokenKind::Symbol, symbol});
+            i += symbol.size();
+        }
+    }
+    return tokens;
+}
+
+QString QuoteName(const QString& name) {
+    bool plain = !name.isEmpty() && isNameStart(name[0]);
+    for (QChar c : name) plain = plain && isNamePart(c) && c.unicode() < 0x80;
+    return plain ? name : QLatin1Char('[') + name + QLatin1Char(']');
+}
+
+QString Render(const Tokens& tokens) {
+    QString out;
+    for (const Token& token : tokens) {
+        QString text;
+        switch (token.kind) {
+            case TokenKind::QuotedName:
+                text = QLatin1Char('[') + token.text + QLatin1Char(']');
+                break;
+            case TokenKind::Date:
+                text = QLatin1Char('#') + token.text + QLatin1Char('#');
+                break;
+            default:
+                text = token.text;
+        }
+        if (!out.isEmpty() && !text.isEmpty()) {
+            const QChar last = out.back();
+            const QChar first = text.front();
+            const bool comment = (last == QLatin1Char('-') && first == QLatin1Char('-')) ||
+                                 (last == QLatin1Char('/') && first == QLatin1Char('*'));
+            // Two words or numbers never run together either.
+            const bool merge =
+                isNamePart(last) && isNamePart(first) && token.kind != TokenKind::Space;
+            if (comment || merge) out += QLatin1Char(' ');
+        }
+        out += text;
+    }
+    return out;
+}
+
+size_t SkipSpace(const Tokens& tokens, size_t from) {
+    while (from < tokens.size() && tokens[from].kind == TokenKind::Space) ++from;
+    return from;
+}

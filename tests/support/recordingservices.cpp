@@ -1,0 +1,24 @@
+#include "recordingservices.h"
+
+MessageAnswer RecordingServices::showMessage(const MessageBoxRequest& request) {
+    messages.push_back(request);
+    if (request.buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+    if (m_answers.empty()) return MessageAnswer::No;
+    const MessageAnswer answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+void RecordingServices::shellOpen(const QString& document, const QString& folder,
+                                  const QString& verb, int showMode) {
+    shellRequests.push_back({document, folder, verb, showMode});
+}
+
+void RecordingServices::setBusyPointer(bool busy) {
+    busyDepth += busy ? 1 : -1;
+}
+
+void RecordingServices::resetPointer() {
+    busyDepth = 0;
+    ++resetCount;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "shell/services.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <vector>
+
+// Stands in for the message boxes and the desktop in tests: records every box and
+// shell request, and answers questions from a queue (No when the queue is empty).
+class RecordingServices final : public UserInterfaceServices {
+public:
+    struct ShellRequest {
+        QString document, folder, verb;
+        int showMode = 0;
+    };
+
+    MessageAnswer showMessage(const MessageBoxRequest& request) override;
+    void shellOpen(const QString& document, const QString& folder, const QString& verb,
+                   int showMode) override;
+    void setBusyPointer(bool busy) override;
+    void resetPointer() override;
+
+    void setNextAnswer(MessageAnswer answer) { m_answers.push_back(answer); }
+
+    std::vector<MessageBoxRequest> messages;
+    std::vector<ShellRequest> shellRequests;
+    int busyDepth = 0;   // hourglasses pushed and not yet popped or reset
+    int resetCount = 0;  // times the pointer was put back to the arrow
+
+private:
+    std::deque<MessageAnswer> m_answers;
+};
