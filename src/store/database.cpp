@@ -145,6 +145,10 @@ void Statement::reset() {
     }
 }
 
+bool Statement::nextRow() {
+    return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW;
+}
+
 bool Statement::isNull(int i) const {
     return sqlite3_column_type(m_stmt, i) == SQLITE_NULL;
 }

@@ -53,6 +53,8 @@ public:
     QString declaredType(int i) const;
     void bind(int index, const QVariant& value);  // 1-based, as the engine counts
     void reset();
+    // Steps to the next row: true while there is one (a failure ends the rows too).
+    bool nextRow();
     // The value of a column of the current row, as the column's kind reads it.
     QVariant value(int i, ColumnKind kind) const;
     bool isNull(int i) const;

@@ -121,7 +121,6 @@ void Recordset::Close() {
     m_chunkStarted.clear();
     m_edit = EditMode::None;
     m_fetch = Statement();
-    m_stream = Statement();
     m_rowLoaded = false;
     m_onDeletedRow = false;
     m_db.reset();
@@ -147,39 +146,14 @@ Status Recordset::openOn(const std::shared_ptr<Database>& db, const QString& sql
     m_source = sql;
     m_cursor = cursor;
     m_lock = lock;
-    Status status;
-    if (cursor == CursorType::ForwardOnly) {
-        status = openStream(std::move(statement).value());
-    } else {
-        status = openKeyset(*translated, lock == LockType::Optimistic);
-        // Sums, counts and joins have no keys of their own: they are read whole.
-        if (!status.isOk() && status.error().number == 3251) status = openRows(statement.value());
-    }
+    // No engine statement stays active between calls: an active one would hold back the
+    // commit of every write until it ends.
+    const bool updatable = lock == LockType::Optimistic && cursor != CursorType::ForwardOnly;
+    Status status = openKeyset(*translated, updatable);
+    // Sums, counts and joins have no keys of their own: they are read whole.
+    if (!status.isOk() && status.error().number == 3251) status = openRows(statement.value());
     if (!status.isOk()) Close();
     return status;
-}
-
-Status Recordset::openStream(Statement statement) {
-    m_stream = std::move(statement);
-    for (int i = 0; i < m_stream.columnCount(); ++i)
-        m_fields.push_back(
-            {m_stream.columnName(i), -1, KindOfDeclaredType(m_stream.declaredType(i)), i});
-    m_mode = Mode::Stream;
-    m_position = 0;
-    Status status = stepStream();
-    m_streamEmpty = m_streamAtEnd;
-    return status;
-}
-
-Status Recordset::stepStream() {
-    const int rc = sqlite3_step(m_stream.handle());
-    if (rc == SQLITE_ROW) {
-        m_streamAtEnd = false;
-        return {};
-    }
-    m_streamAtEnd = true;
-    if (rc == SQLITE_DONE) return {};
-    return m_db->lastError();
 }
 
 Status Recordset::openRows(Statement& statement) {
@@ -276,12 +250,10 @@ void Recordset::setPosition(qint64 position) {
 }
 
 bool Recordset::IsBOF() const {
-    if (m_mode == Mode::Stream) return m_streamEmpty;
     return m_mode == Mode::Closed || rowCount() == 0 || m_position < 0;
 }
 
 bool Recordset::IsEOF() const {
-    if (m_mode == Mode::Stream) return m_streamAtEnd;
     return m_mode == Mode::Closed || rowCount() == 0 || m_position >= rowCount();
 }
 
@@ -304,20 +276,13 @@ Status Recordset::beforeMove() {
 
 Status Recordset::MoveFirst() {
     if (Status s = beforeMove(); !s) return s;
-    if (m_mode == Mode::Stream) {
-        m_stream.reset();
-        m_position = 0;
-        Status status = stepStream();
-        m_streamEmpty = m_streamAtEnd;
-        return status;
-    }
     setPosition(rowCount() == 0 ? rowCount() : 0);
     return {};
 }
 
 Status Recordset::MoveLast() {
+    if (m_cursor == CursorType::ForwardOnly) return backwardFetch();
     if (Status s = beforeMove(); !s) return s;
-    if (m_mode == Mode::Stream) return backwardFetch();
     setPosition(rowCount() == 0 ? 0 : rowCount() - 1);
     return {};
 }
@@ -326,10 +291,6 @@ Status Recordset::MoveNext() {
     if (!IsOpen()) return closedError();
     if (IsEOF()) return noCurrentRow();
     if (Status s = beforeMove(); !s) return s;
-    if (m_mode == Mode::Stream) {
-        ++m_position;
-        return stepStream();
-    }
     // After a deletion the next row has already moved into the current position.
     setPosition(m_onDeletedRow ? m_position : m_position + 1);
     return {};
@@ -337,7 +298,7 @@ Status Recordset::MoveNext() {
 
 Status Recordset::MovePrevious() {
     if (!IsOpen()) return closedError();
-    if (m_mode == Mode::Stream) return backwardFetch();
+    if (m_cursor == CursorType::ForwardOnly) return backwardFetch();
     if (IsBOF()) return noCurrentRow();
     if (Status s = beforeMove(); !s) return s;
     setPosition(m_position - 1);
@@ -346,12 +307,7 @@ Status Recordset::MovePrevious() {
 
 Status Recordset::Move(qint64 rows) {
     if (!IsOpen()) return closedError();
-    if (m_mode == Mode::Stream) {
-        if (rows < 0) return backwardFetch();
-        for (qint64 i = 0; i < rows && !m_streamAtEnd; ++i)
-            if (Status s = MoveNext(); !s) return s;
-        return {};
-    }
+    if (rows < 0 && m_cursor == CursorType::ForwardOnly) return backwardFetch();
     if (rows != 0 && rowCount() == 0) return noCurrentRow();
     if (Status s = beforeMove(); !s) return s;
     qint64 from = m_position;
@@ -361,13 +317,12 @@ Status Recordset::Move(qint64 rows) {
 }
 
 qint64 Recordset::RecordCount() const {
-    if (!IsOpen()) return -1;
-    if (m_mode == Mode::Stream) return -1;
+    if (!IsOpen() || m_cursor == CursorType::ForwardOnly) return -1;
     return rowCount();
 }
 
 qint64 Recordset::AbsolutePosition() const {
-    if (!IsOpen() || m_mode == Mode::Stream) return -1;
+    if (!IsOpen() || m_cursor == CursorType::ForwardOnly) return -1;
     if (IsBOF()) return kPositionBOF;
     if (IsEOF()) return kPositionEOF;
     return m_position + 1;
@@ -446,8 +401,6 @@ QVariant Recordset::Value(int index) const {
         if (m_edit == EditMode::Add) return {};
     }
     switch (m_mode) {
-        case Mode::Stream:
-            return m_streamAtEnd ? QVariant() : m_stream.value(field.fetchIndex, field.kind);
         case Mode::Rows:
             if (m_position < 0 || m_position >= rowCount()) return {};
             return m_rows[static_cast<size_t>(m_position)][static_cast<size_t>(index)];

@@ -26,8 +26,9 @@ inline constexpr qint64 kPositionEOF = -3;
 // Keyset, dynamic and static cursors on a single-table SELECT read the keys of the
 // selection when opened (so RecordCount is exact at once); a row's values are read when
 // it becomes current, a picture only when asked for. Other SELECTs with those cursors
-// (sums, counts, joins) are read whole. Forward-only cursors step through the engine's
-// result as they go. A statement that returns no rows is run, and leaves the set closed.
+// (sums, counts, joins) are read whole. Forward-only cursors read the same way but refuse
+// to move back, and do not tell their count. A statement that returns no rows is run, and leaves
+// the set closed.
 //
 // Moving away from a row with changes not yet written writes them first. Every write is
 // committed at once.
@@ -100,7 +101,7 @@ public:
     Status Requery();
 
 private:
-    enum class Mode { Closed, Stream, Keyset, Rows };
+    enum class Mode { Closed, Keyset, Rows };
     struct FieldDef {
         QString name;
         int column = -1;  // index in the table's columns when the field is a plain column
@@ -112,10 +113,8 @@ private:
                   LockType lock);
     Status openKeyset(const QString& translated, bool updatable);
     Status openRows(Statement& statement);
-    Status openStream(Statement statement);
     Status requireRow() const;
     Status beforeMove();
-    Status stepStream();
     void setPosition(qint64 position);
     bool loadRow() const;
     QVariant blobValue(int index) const;
@@ -149,9 +148,4 @@ private:
 
     // Rows read whole.
     std::vector<std::vector<QVariant>> m_rows;
-
-    // Forward-only stepping.
-    Statement m_stream;
-    bool m_streamAtEnd = true;
-    bool m_streamEmpty = true;
 };

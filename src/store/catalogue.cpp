@@ -1,0 +1,122 @@
+#include "store/catalogue.h"
+
+#include "shell/services.h"
+#include "store/adoconnectionmgr.h"
+
+Catalogue::Catalogue()
+    : m_connection(std::make_unique<Connection>()),
+      m_main(std::make_unique<Recordset>()),
+      m_work(std::make_unique<Recordset>()) {}
+
+Catalogue::~Catalogue() = default;
+
+void Catalogue::setConnection(std::unique_ptr<Connection> connection) {
+    m_connection = std::move(connection);
+}
+
+void Catalogue::renewMainRecordset() {
+    m_main = std::make_unique<Recordset>();
+}
+void Catalogue::renewWorkRecordset() {
+    m_work = std::make_unique<Recordset>();
+}
+
+void Catalogue::close() {
+    if (m_main->IsOpen()) m_main->Close();
+    if (m_work->IsOpen()) m_work->Close();
+    if (m_connection->IsOpen()) m_connection->Close();
+}
+
+Catalogue& TheCatalogue() {
+    static Catalogue catalogue;
+    return catalogue;
+}
+
+const QStringList& AwardGenres() {
+    static const QStringList genres = {QStringLiteral("Academy Award: Best Picture"),
+                                       QStringLiteral("Academy Award: Best Actor"),
+                                       QStringLiteral("Academy Award: Best Actress"),
+                                       QStringLiteral("Academy Award: Best Supporting Actor"),
+                                       QStringLiteral("Academy Award: Best Supporting Actress"),
+                                       QStringLiteral("Academy Award: Best Director"),
+                                       QStringLiteral("Academy Award: Best Animated Picture")};
+    return genres;
+}
+
+namespace {
+
+// Folds the best-picture flag of every disc into its genre list. The walk is one
+// transaction, so a failure part-way leaves no disc half done.
+Status foldBestPicture(Catalogue& catalogue) {
+    Recordset& walk = catalogue.mainRecordset();
+    if (Status s = walk.Open(QStringLiteral("SELECT bestpic, genre FROM dvd"),
+                             catalogue.connection(), CursorType::Dynamic, LockType::Optimistic);
+        !s)
+        return s;
+    if (Status s = catalogue.connection().BeginTrans(); !s) return s;
+    while (!walk.IsEOF()) {
+        QString genres = walk.Text(QStringLiteral("genre")).trimmed();
+        if (walk.Text(QStringLiteral("bestpic")).trimmed() == QLatin1StringView("True"))
+            genres += QStringLiteral("~Academy Award: Best Picture");
+        Status s = walk.SetValue(QStringLiteral("genre"), genres);
+        if (s) s = walk.Update();
+        if (s) s = walk.MoveNext();
+        if (!s) {
+            catalogue.connection().RollbackTrans().ignore();
+            return s;
+        }
+    }
+    return catalogue.connection().CommitTrans();
+}
+
+Status openAndUpgrade(Catalogue& catalogue) {
+    catalogue.setConnection(ADOConnectionMgr().CreateConnection());
+    Connection& connection = catalogue.connection();
+
+    // The first query shows whether the catalogue is really open.
+    catalogue.renewMainRecordset();
+    if (Status s =
+            catalogue.mainRecordset().Open(QStringLiteral("SELECT TOP 1 id FROM dvd"), connection);
+        !s)
+        return s;
+
+    catalogue.renewMainRecordset();
+    Recordset& probe = catalogue.mainRecordset();
+    if (Status s = probe.Open(
+            QStringLiteral("SELECT genre FROM genre WHERE genre='Academy Award: Best Actor'"),
+            connection, CursorType::ForwardOnly, LockType::ReadOnly);
+        !s)
+        return s;
+    if (!probe.IsEOF()) return {};  // up to date
+
+    catalogue.renewMainRecordset();
+    for (const QString& genre : AwardGenres()) {
+        const QString insert = QStringLiteral("INSERT INTO genre (genre) VALUES ('%1')").arg(genre);
+        if (Status s = catalogue.mainRecordset().Open(insert, connection); !s) return s;
+    }
+    if (Status s = foldBestPicture(catalogue); !s) return s;
+
+    // The column may already be gone; that is no failure.
+    catalogue.renewMainRecordset();
+    catalogue.mainRecordset()
+        .Open(QStringLiteral("ALTER TABLE dvd DROP CONSTRAINT bestpic"), connection)
+        .ignore();
+    catalogue.mainRecordset()
+        .Open(QStringLiteral("ALTER TABLE dvd DROP COLUMN bestpic"), connection)
+        .ignore();
+    return {};
+}
+
+}  // namespace
+
+void OpenCatalogue(Catalogue& catalogue) {
+    const Status status = openAndUpgrade(catalogue);
+    catalogue.renewMainRecordset();
+    catalogue.renewWorkRecordset();
+    if (status) return;
+    ShowCritical(
+        QStringLiteral("Connection to DataBase could not be established.\r\rError Description:\r") +
+        status.error().description);
+    catalogue.connection().Close();
+    catalogue.connection().SetConnectionString(QString());
+}

@@ -1,0 +1,163 @@
+#include "cataloguefixture.h"
+
+#include "cataloguebuilder.h"
+#include "shell/settingnames.h"
+#include "shell/settings.h"
+#include "store/adoconnectionmgr.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using CatalogueTest = CatalogueFixture;
+
+QString connectionFailureText(const QString& description) {
+    return QStringLiteral(
+               "Connection to DataBase could not be established.\r\rError Description:\r") +
+           description;
+}
+
+TEST_F(CatalogueTest, FirstConnectionStoresTheDefaultPathsAndOpensTheDefaultFile) {
+    // The catalogue sits at the default place; nothing is stored yet.
+    QFile::rename(m_path, DefaultCataloguePath());
+    WriteSetting(setting::DBPath, QString());
+    WriteSetting(setting::DBKPath, QString());
+    std::unique_ptr<Connection> connection = ADOConnectionMgr().CreateConnection();
+    EXPECT_TRUE(connection->IsOpen());
+    EXPECT_EQ(ReadSetting(setting::DBPath), DefaultCataloguePath());
+    EXPECT_EQ(ReadSetting(setting::DBKPath), DefaultBackupPath());
+    EXPECT_TRUE(DefaultCataloguePath().endsWith(QLatin1StringView("/home/Shelvio.mdb")));
+    EXPECT_TRUE(DefaultBackupPath().endsWith(QLatin1StringView("/home/ShelvioBckUp.mdb")));
+    EXPECT_EQ(DataSourceOf(connection->ConnectionString()), DefaultCataloguePath());
+}
+
+TEST_F(CatalogueTest, AMissingFileGivesAnUnopenedConnectionWithoutAMessage) {
+    WriteSetting(setting::DBPath, tempPath(QStringLiteral("nowhere.mdb")));
+    std::unique_ptr<Connection> connection = ADOConnectionMgr().CreateConnection();
+    EXPECT_FALSE(connection->IsOpen());
+    EXPECT_TRUE(services().messages.empty());
+    EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("nowhere.mdb"))));
+}
+
+TEST_F(CatalogueTest, ACurrentCatalogueOpensUnchanged) {
+    addDisc(QStringLiteral("Heat"), 1995, QStringLiteral("genre"), QStringLiteral("'~Crime'"));
+    const QString before = queryRaw(QStringLiteral("SELECT group_concat(genre, '|') FROM genre")) +
+                           queryRaw(QStringLiteral("SELECT group_concat(genre, '|') FROM dvd"));
+    OpenCatalogue(m_catalogue);
+    EXPECT_TRUE(m_catalogue.isAvailable());
+    EXPECT_TRUE(m_catalogue.connection().IsOpen());
+    EXPECT_FALSE(m_catalogue.mainRecordset().IsOpen());
+    EXPECT_FALSE(m_catalogue.workRecordset().IsOpen());
+    EXPECT_TRUE(services().messages.empty());
+    EXPECT_EQ(queryRaw(QStringLiteral("SELECT group_concat(genre, '|') FROM genre")) +
+                  queryRaw(QStringLiteral("SELECT group_concat(genre, '|') FROM dvd")),
+              before);
+}
+
+class OldCatalogueTest : public CatalogueFixture {
+protected:
+    // A catalogue from before the award genres, with or without the best-picture column.
+    void makeOldCatalogue(bool withBestPicture) {
+        QFile::remove(m_path);
+        ASSERT_TRUE(CreateCatalogueFile(m_path, false).isOk());
+        runRaw(QStringLiteral("INSERT INTO genre (genre) VALUES ('Comedy'), ('Drama')"));
+        if (withBestPicture) runRaw(QStringLiteral("ALTER TABLE dvd ADD COLUMN bestpic BOOLEAN"));
+    }
+};
+
+TEST_F(OldCatalogueTest, FoldsBestPictureIntoTheGenreListsAndDropsIt) {
+    makeOldCatalogue(true);
+    const qint64 a = addDisc(QStringLiteral("A"), 2000, QStringLiteral("genre, bestpic"),
+                             QStringLiteral("'~Drama', 1"));
+    const qint64 b = addDisc(QStringLiteral("B"), 2001, QStringLiteral("genre, bestpic"),
+                             QStringLiteral("'~Comedy ', 0"));
+    const qint64 c = addDisc(QStringLiteral("C"), 2002, QStringLiteral("genre, bestpic"),
+                             QStringLiteral("NULL, NULL"));
+    OpenCatalogue(m_catalogue);
+    ASSERT_TRUE(m_catalogue.isAvailable());
+    EXPECT_TRUE(services().messages.empty());
+    EXPECT_EQ(queryRaw(QStringLiteral("SELECT genre FROM dvd WHERE id = %1").arg(a)),
+              QStringLiteral("~Drama~Academy Award: Best Picture"));
+    EXPECT_EQ(queryRaw(QStringLiteral("SELECT genre FROM dvd WHERE id = %1").arg(b)),
+              QStringLiteral("~Comedy"));
+    EXPECT_EQ(queryRaw(QStringLiteral("SELECT genre FROM dvd WHERE id = %1").arg(c)), QString());
+    for (const QString& award : AwardGenres())
+        EXPECT_EQ(
+            queryRaw(QStringLiteral("SELECT count(*) FROM genre WHERE genre = '%1'").arg(award)),
+            QStringLiteral("1"));
+    EXPECT_EQ(queryRaw(QStringLiteral(
+                  "SELECT count(*) FROM pragma_table_info('dvd') WHERE name = 'bestpic'")),
+              QStringLiteral("0"));
+    // Opening again changes nothing more.
+    OpenCatalogue(m_catalogue);
+    EXPECT_EQ(queryRaw(QStringLiteral("SELECT genre FROM dvd WHERE id = %1").arg(a)),
+              QStringLiteral("~Drama~Academy Award: Best Picture"));
+    EXPECT_EQ(queryRaw(QStringLiteral("SELECT count(*) FROM genre")), QStringLiteral("9"));
+}
+
+TEST_F(OldCatalogueTest, WithoutTheColumnTheFirstOpeningFailsAndTheNextSucceeds) {
+    makeOldCatalogue(false);
+    addDisc(QStringLiteral("A"), 2000, QStringLiteral("genre"), QStringLiteral("'~Drama'"));
+    OpenCatalogue(m_catalogue);
+    EXPECT_FALSE(m_catalogue.isAvailable());
+    ASSERT_EQ(services().messages.size(), 1u);
+    EXPECT_EQ(services().messages[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(services().messages[0].title, QStringLiteral("Shelvio Error"));
+    EXPECT_TRUE(services().messages[0].text.startsWith(connectionFailureText(QString())));
+    EXPECT_TRUE(services().messages[0].text.contains(QLatin1StringView("bestpic")));
+    EXPECT_EQ(
+        queryRaw(QStringLiteral("SELECT count(*) FROM genre WHERE genre LIKE 'Academy Award:%'")),
+        QStringLiteral("7"));
+
+    OpenCatalogue(m_catalogue);
+    EXPECT_TRUE(m_catalogue.isAvailable());
+    EXPECT_EQ(services().messages.size(), 1u);
+    EXPECT_EQ(queryRaw(QStringLiteral("SELECT genre FROM dvd")), QStringLiteral("~Drama"));
+}
+
+TEST_F(CatalogueTest, AnUnusablePathIsReportedMarkedAndNothingIsCreated) {
+    QFile text(tempPath(QStringLiteral("notes.mdb")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("This is a shopping list, not a catalogue.\n");
+    text.close();
+    QFile empty(tempPath(QStringLiteral("empty.mdb")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    QDir().mkpath(tempPath(QStringLiteral("folder.mdb")));
+
+    const QString paths[] = {
+        tempPath(QStringLiteral("missing.mdb")),
+        tempPath(QStringLiteral("notes.mdb")),
+        tempPath(QStringLiteral("empty.mdb")),
+        tempPath(QStringLiteral("folder.mdb")),
+        tempPath(QStringLiteral("no/such/folder/Shelvio.mdb")),
+        QStringLiteral("/proc/Shelvio.mdb"),  // a folder nobody can write to, not even root
+    };
+    for (const QString& path : paths) {
+        services().messages.clear();
+        WriteSetting(setting::DBPath, path);
+        const QByteArray before = QFileInfo(path).isFile() ? [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }() : QByteArray("absent");
+        OpenCatalogue(m_catalogue);
+        EXPECT_FALSE(m_catalogue.isAvailable()) << qPrintable(path);
+        EXPECT_FALSE(m_catalogue.connection().IsOpen()) << qPrintable(path);
+        ASSERT_EQ(services().messages.size(), 1u) << qPrintable(path);
+        EXPECT_TRUE(services().messages[0].text.startsWith(connectionFailureText(QString())))
+            << qPrintable(path);
+        EXPECT_GT(services().messages[0].text.size(), connectionFailureText(QString()).size())
+            << qPrintable(path);
+        if (before == "absent") {
+            EXPECT_FALSE(QFileInfo(path).isFile()) << qPrintable(path);
+        } else {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), before) << qPrintable(path);
+        }
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal"))) << qPrintable(path);
+    }
+}
+
+}  // namespace
