@@ -283,7 +283,13 @@ Status Database::run(Statement& statement) {
     }
     Status status = rc == SQLITE_DONE ? Status() : Status(lastError());
     statement.reset();
-    if (!sqlite3_stmt_readonly(statement.handle())) forgetSchema();
+    // Only statements that change tables make the cached column lists stale.
+    const QString head = QString::fromUtf8(sqlite3_sql(statement.handle()))
+                             .trimmed()
+                             .section(QLatin1Char(' '), 0, 0);
+    for (const auto word :
+         {QLatin1StringView("ALTER"), QLatin1StringView("DROP"), QLatin1StringView("CREATE")})
+        if (head.compare(word, Qt::CaseInsensitive) == 0) forgetSchema();
     return status;
 }
 

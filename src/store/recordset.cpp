@@ -121,6 +121,7 @@ void Recordset::Close() {
     m_chunkStarted.clear();
     m_edit = EditMode::None;
     m_fetch = Statement();
+    m_blobReads.clear();
     m_rowLoaded = false;
     m_onDeletedRow = false;
     m_db.reset();
@@ -429,16 +430,21 @@ QVariant Recordset::blobValue(int index) const {
     if (auto it = m_blobs.find(index); it != m_blobs.end()) return it->second;
     const FieldDef& field = m_fields[static_cast<size_t>(index)];
     if (field.column < 0) return {};
-    const TableInfo* table = m_db->table(m_table);
-    if (!table) return {};
-    Result<Statement> read = m_db->prepare(
-        QStringLiteral("SELECT ") +
-        QuoteName(table->columns[static_cast<size_t>(field.column)].name) +
-        QStringLiteral(" FROM ") + QuoteName(m_table) + QStringLiteral(" WHERE rowid = ?"));
-    if (!read) return {};
-    read.value().bind(1, QVariant::fromValue<qlonglong>(m_keys[static_cast<size_t>(m_position)]));
-    if (sqlite3_step(read->handle()) != SQLITE_ROW) return {};
-    const QVariant bytes = read->value(0, ColumnKind::Blob);
+    Statement& read = m_blobReads[index];
+    if (!read.isValid()) {
+        const TableInfo* table = m_db->table(m_table);
+        if (!table) return {};
+        Result<Statement> prepared = m_db->prepare(
+            QStringLiteral("SELECT ") +
+            QuoteName(table->columns[static_cast<size_t>(field.column)].name) +
+            QStringLiteral(" FROM ") + QuoteName(m_table) + QStringLiteral(" WHERE rowid = ?"));
+        if (!prepared) return {};
+        read = std::move(prepared).value();
+    }
+    read.bind(1, QVariant::fromValue<qlonglong>(m_keys[static_cast<size_t>(m_position)]));
+    QVariant bytes;
+    if (read.nextRow()) bytes = read.value(0, ColumnKind::Blob);
+    read.reset();  // no statement stays active between calls
     m_blobs[index] = bytes.toByteArray();
     return bytes;
 }

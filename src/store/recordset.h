@@ -137,6 +137,7 @@ private:
     Statement m_fetch;
     mutable std::vector<QVariant> m_row;
     mutable std::map<int, QByteArray> m_blobs;
+    mutable std::map<int, Statement> m_blobReads;  // field → its prepared picture read
     mutable bool m_rowLoaded = false;
     bool m_onDeletedRow = false;
 
