@@ -1,8 +1,7 @@
-#include "app/summarywindow.h"
+#include "app/startup.h"
+#include "mainwin/ui/mainwindow.h"
 #include "shell/programfolder.h"
-#include "shell/settings.h"
 #include "shell/ui/widgetservices.h"
-#include "store/catalogue.h"
 
 #include <QApplication>
 
@@ -10,14 +9,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Shelvio"));
     InstallServices(std::make_unique<WidgetServices>());
-
-    // The settings key exists before the catalogue is opened, so the default paths of a
-    // first start are stored.
     PrepareProgramFolder();
-    CreateSettingsKey();
-    OpenCatalogue();
-
-    SummaryWindow window(TheCatalogue());
-    window.show();
+    const std::unique_ptr<MainWindow> main = RunStartup();
     return QApplication::exec();
 }

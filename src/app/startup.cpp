@@ -1,0 +1,53 @@
+#include "app/startup.h"
+
+#include "mainwin/ui/mainwindow.h"
+#include "shell/programfolder.h"
+#include "shell/services.h"
+#include "shell/settingnames.h"
+#include "shell/settings.h"
+#include "shell/ui/splashwindow.h"
+#include "skins/skinstate.h"
+#include "store/catalogue.h"
+#include "update/schedule.h"
+#include "update/version.h"
+#include "update/versioncheck.h"
+
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QScreen>
+
+std::unique_ptr<MainWindow> RunStartup() {
+    SplashWindow splash(VersionText());
+    splash.show();
+    splash.refresh();
+    const auto step = [&splash](const QString& status, int progress) {
+        if (!status.isEmpty()) splash.setStatus(status);
+        splash.setProgress(progress);
+        splash.refresh();
+    };
+
+    step(QStringLiteral("Connecting to database..."), 400);
+    // The settings key exists before the catalogue is opened, so a first start stores the
+    // default catalogue paths.
+    CreateSettingsKey();
+    OpenCatalogue();
+
+    step(QStringLiteral("Loading images..."), 600);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    LoadSkin(CurrentSkin(), screen ? screen->size() : QSize(1920, 1080),
+             [&step](int progress) { step(QString(), progress); });
+
+    step(QStringLiteral("Loading settings..."), 2800);
+    UpdateFlags& flags = UpdateState();
+    if (Status s = ApplyUpdateSchedule(flags, QDateTime::currentDateTime()); !s)
+        ShowError(s.error().number, s.error().description);
+    if (!flags.noUpdate) StartupUpdateCheck(flags, step);
+    // A newer version would open the updater window here; it arrives with the updater.
+
+    splash.close();
+    auto main = std::make_unique<MainWindow>(TheCatalogue());
+    main->Initialise();
+    main->show();
+    main->activateWindow();
+    return main;
+}

@@ -1,0 +1,143 @@
+#include "mainwin/discview.h"
+
+#include "shell/services.h"
+
+QString CaptionWithCount(const QString& caption, const QString& presentCaption, qint64 count) {
+    const QString number = QString::number(count) + QLatin1Char(')');
+    if (caption != kSameCaption) return caption + QStringLiteral("   (") + number;
+    const qsizetype open = presentCaption.indexOf(QLatin1Char('('));
+    if (open < 0) return presentCaption + QStringLiteral("   (") + number;
+    return presentCaption.left(open + 1) + number;
+}
+
+QString CaptionText(const QString& windowCaption) {
+    const qsizetype at = windowCaption.indexOf(QStringLiteral("   ("));
+    return at < 0 ? windowCaption : windowCaption.left(at);
+}
+
+std::optional<QuickFilter> YearFilter(const QString& year) {
+    bool ok = false;
+    const int number = year.trimmed().toInt(&ok);
+    if (!ok) return std::nullopt;
+    return QuickFilter{
+        kCaptionPrefix + QStringLiteral("Released in ") + year,
+        QStringLiteral("SELECT * FROM dvd WHERE year = %1 ORDER BY title").arg(number)};
+}
+
+QuickFilter RatingFilter(const QString& rating) {
+    return {kCaptionPrefix + QStringLiteral("Rated ") + rating,
+            QStringLiteral("SELECT * FROM dvd WHERE rating = '%1' ORDER BY title")
+                .arg(SqlQuote(rating))};
+}
+
+QuickFilter RatioFilter(const QString& ratio) {
+    return {
+        kCaptionPrefix + QStringLiteral("Aspect Ratio ") + ratio,
+        QStringLiteral("SELECT * FROM dvd WHERE ratio = '%1' ORDER BY title").arg(SqlQuote(ratio))};
+}
+
+QuickFilter DirectorFilter(const QString& director) {
+    return {kCaptionPrefix + QStringLiteral("Search for '%1' as Director").arg(director),
+            QStringLiteral("SELECT * FROM dvd WHERE director LIKE '%%1%' ORDER BY title")
+                .arg(SqlQuote(director))};
+}
+
+QuickFilter CastFilter(const QString& name) {
+    return {kCaptionPrefix + QStringLiteral("Search for '%1' in Actor/Actress").arg(name),
+            QStringLiteral("SELECT * FROM dvd WHERE stars LIKE '%%1%' ORDER BY title")
+                .arg(SqlQuote(name))};
+}
+
+QuickFilter AwardFilter() {
+    return {kCaptionPrefix + QStringLiteral("Academy Award Winners"),
+            QStringLiteral("SELECT * FROM dvd WHERE genre LIKE '%Academy Award%' ORDER BY year")};
+}
+
+std::pair<int, int> WidenToEntry(const QString& text, int start, int length) {
+    const int size = static_cast<int>(text.size());
+    start = std::clamp(start, 0, size);
+    length = std::clamp(length, 0, size - start);
+    const auto selected = [&] { return text.mid(start, length); };
+    if (selected().endsWith(QStringLiteral(", "))) length -= 2;
+    if (selected().endsWith(QLatin1Char(','))) length -= 1;
+    while (!selected().endsWith(QLatin1Char(',')) && start + length < size) ++length;
+    if (selected().endsWith(QLatin1Char(','))) length -= 1;
+    while (!selected().startsWith(QStringLiteral(", ")) && start > 0) {
+        --start;
+        ++length;
+    }
+    if (selected().startsWith(QStringLiteral(", "))) {
+        start += 2;
+        length -= 2;
+    }
+    return {start, std::max(length, 0)};
+}
+
+bool HasAwardGenre(const QString& genreList) {
+    return genreList.contains(QStringLiteral("Academy Award: "));
+}
+
+QString AwardCaption(const QString& genreList) {
+    if (!HasAwardGenre(genreList)) return {};
+    QString caption;
+    for (const QString& element : genreList.split(QLatin1Char('~'))) {
+        QString line;
+        if (element.contains(QStringLiteral("Academy Award: Best Supporting Actress"),
+                             Qt::CaseInsensitive))
+            line = QStringLiteral("Support Actress");
+        else if (element.contains(QStringLiteral("Academy Award: Best Supporting Actor"),
+                                  Qt::CaseInsensitive))
+            line = QStringLiteral("Support Actor");
+        else if (element.contains(QStringLiteral("Academy Award: Best"), Qt::CaseInsensitive))
+            line = QString(element).remove(QStringLiteral("Academy Award: "), Qt::CaseInsensitive);
+        if (!line.isEmpty()) caption += QLatin1Char('\r') + line;
+    }
+    return caption.mid(1);
+}
+
+QString CheckOutBanner(const QVariant& out, const QString& outTo, const QLocale& locale) {
+    if (out.isNull() || out.toString().trimmed().isEmpty()) return {};
+    const QString date = out.typeId() == QMetaType::QDate
+                             ? locale.toString(out.toDate(), QLocale::ShortFormat)
+                             : out.toString().trimmed();
+    return QStringLiteral("\n***CHECKED OUT***\n\nDate:  ") + date + QStringLiteral("\n\nTo:    ") +
+           outTo;
+}
+
+int StoredStars(const QVariant& star5) {
+    bool ok = false;
+    const int stars = star5.toString().trimmed().toInt(&ok);
+    return ok ? std::clamp(stars, 0, 5) : 0;
+}
+
+int StarClickRating(int current, int index) {
+    return index == 0 && current == 1 ? 0 : index + 1;
+}
+
+QString TipField(const QString& tipSetting) {
+    static const std::pair<QLatin1StringView, QLatin1StringView> columns[] = {
+        {QLatin1StringView("Actors"), QLatin1StringView("stars")},
+        {QLatin1StringView("Aspect Ratio"), QLatin1StringView("ratio")},
+        {QLatin1StringView("Director"), QLatin1StringView("director")},
+        {QLatin1StringView("Genre"), QLatin1StringView("genre")},
+        {QLatin1StringView("Library ID"), QLatin1StringView("libid")},
+        {QLatin1StringView("Notes"), QLatin1StringView("notes")},
+        {QLatin1StringView("Rating"), QLatin1StringView("rating")},
+        {QLatin1StringView("Run Time"), QLatin1StringView("runtime")},
+        {QLatin1StringView("Stars"), QLatin1StringView("star5")},
+        {QLatin1StringView("Synopsis"), QLatin1StringView("synop")},
+        {QLatin1StringView("Year"), QLatin1StringView("year")}};
+    for (const auto& [tip, column] : columns)
+        if (tipSetting == tip) return column;
+    return QStringLiteral("libid");
+}
+
+QString TotalValueText(const QVariant& sum, const QLocale& locale) {
+    QString money;
+    if (!sum.isNull()) money = locale.toCurrencyString(sum.toDouble());
+    return QStringLiteral("Total DVD Value:  ") + money + QStringLiteral("   ");
+}
+
+bool WrapsAtEnd(const QString& slideLoopSetting, bool slideShowRunning) {
+    return slideLoopSetting != QLatin1StringView("0") || !slideShowRunning;
+}

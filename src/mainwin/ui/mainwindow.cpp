@@ -1,0 +1,408 @@
+#include "mainwin/ui/mainwindow.h"
+
+#include "mainwin/discview.h"
+#include "mainwin/ui/picturebutton.h"
+#include "shell/placement.h"
+#include "shell/programfolder.h"
+#include "shell/services.h"
+#include "shell/settingnames.h"
+#include "shell/settings.h"
+#include "shell/ui/windowplacement.h"
+#include "store/catalogue.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace {
+
+QLabel* makeLabel(const QString& name, QWidget* parent, const QString& text = {}) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);  // "&" shows as itself
+    label->setMouseTracking(true);
+    return label;
+}
+
+QPlainTextEdit* makeTextBox(const QString& name, QWidget* parent) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFrameShape(QFrame::NoFrame);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setMouseTracking(true);
+    box->viewport()->setMouseTracking(true);
+    return box;
+}
+
+QLineEdit* makeHiddenBox(const QString& name, const QString& text, QWidget* parent) {
+    auto* box = new QLineEdit(text, parent);
+    box->setObjectName(name);
+    box->hide();
+    return box;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Catalogue& catalogue, QWidget* parent)
+    : QMainWindow(parent), m_catalogue(catalogue) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Shelvio"));
+    createControls();
+    createMenus();
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createControls() {
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    m_client->setMouseTracking(true);
+    setCentralWidget(m_client);
+
+    m_bkgrnd = makeLabel(QStringLiteral("bkgrnd"), m_client);
+    m_bkgrnd->setScaledContents(true);
+    m_bkgrnd->move(0, 0);
+
+    m_cover = makeLabel(QStringLiteral("cover"), m_client);
+    m_cover->setScaledContents(true);
+    for (int i = 0; i < 5; ++i) {
+        m_stars[static_cast<size_t>(i)] = makeLabel(QStringLiteral("stars%1").arg(i), m_client);
+        m_stars[static_cast<size_t>(i)]->setScaledContents(true);
+        m_stars[static_cast<size_t>(i)]->setCursor(Qt::PointingHandCursor);
+    }
+    m_oscar = makeLabel(QStringLiteral("oscar"), m_client);
+    m_oscar->setScaledContents(true);
+    m_tOscar = makeLabel(QStringLiteral("tOscar"), m_client);
+    m_tOscar->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_out = makeLabel(QStringLiteral("out"), m_client);
+    m_out->setAlignment(Qt::AlignCenter);
+    m_out->setFrameShape(QFrame::Box);
+    m_out->setWordWrap(true);
+
+    // Drawn back to front: the outline copy, the shadow copy, then the title itself.
+    m_titleSo = makeLabel(QStringLiteral("titleSo"), m_client);
+    m_titleSb = makeLabel(QStringLiteral("titleSb"), m_client);
+    m_title = makeLabel(QStringLiteral("title"), m_client);
+    for (QLabel* t : {m_titleSo, m_titleSb, m_title}) {
+        t->setWordWrap(true);
+        t->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+
+    m_lYear = makeLabel(QStringLiteral("lYear"), m_client, QStringLiteral("Year:"));
+    m_tYear = makeLabel(QStringLiteral("tYear"), m_client);
+    m_lRating = makeLabel(QStringLiteral("lRating"), m_client, QStringLiteral("Rating:"));
+    m_tRating = makeLabel(QStringLiteral("tRating"), m_client);
+    m_lRun = makeLabel(QStringLiteral("lRun"), m_client, QStringLiteral("Run:"));
+    m_tRun = makeLabel(QStringLiteral("tRun"), m_client);
+    m_lRatio = makeLabel(QStringLiteral("lRatio"), m_client, QStringLiteral("Ratio:"));
+    m_tRatio = makeLabel(QStringLiteral("tRatio"), m_client);
+    m_lStar = makeLabel(QStringLiteral("lStar"), m_client, QStringLiteral("Starring:"));
+    m_tStar = makeLabel(QStringLiteral("tStar"), m_client);
+    m_tStar->setWordWrap(true);
+    m_tStar2 = makeTextBox(QStringLiteral("tStar2"), m_client);
+    m_lDir = makeLabel(QStringLiteral("lDir"), m_client, QStringLiteral("Director:"));
+    m_tDir = makeLabel(QStringLiteral("tDir"), m_client);
+    m_tDir->setWordWrap(true);
+    m_lSynop = makeLabel(QStringLiteral("lSynop"), m_client, QStringLiteral("Synopsis:"));
+    m_tSynop = makeTextBox(QStringLiteral("tSynop"), m_client);
+    m_tLib = makeLabel(QStringLiteral("tLib"), m_client);
+    m_tTrailer = makeLabel(QStringLiteral("tTrailer"), m_client);
+    m_tTrailer->hide();
+    m_tTrailerHW = makeLabel(QStringLiteral("tTrailerHW"), m_client);
+    m_tTrailerHW->hide();
+
+    m_cmdPrev = new PictureButton(QStringLiteral("cmdPrev"), m_client);
+    m_cmdPrev->setToolTip(QStringLiteral("Previous DVD    (F8 | Pg Up | L Arrow)"));
+    m_cmdNext = new PictureButton(QStringLiteral("cmdNext"), m_client);
+    m_cmdNext->setToolTip(QStringLiteral("Next DVD    (F9 | Pg Down | R Arrow)"));
+    m_cmdMenu = new PictureButton(QStringLiteral("cmdMenu"), m_client);
+    m_cmdMenu->setToolTip(QStringLiteral("DVD Menu    (Ctrl + M)"));
+    m_cmdInfo = new PictureButton(QStringLiteral("cmdInfo"), m_client);
+    m_cmdInfo->setToolTip(QStringLiteral("Additional Info     (Ctrl + I)"));
+    m_cmdTrail = new PictureButton(QStringLiteral("cmdTrail"), m_client);
+    m_cmdTrail->setToolTip(QStringLiteral("Find Movie Trailers    (Ctrl + T)"));
+    connect(m_cmdPrev, &QAbstractButton::clicked, this, [this] { PrevDVD(37); });
+    connect(m_cmdNext, &QAbstractButton::clicked, this, [this] { NextDVD(39); });
+    connect(m_cmdMenu, &QAbstractButton::clicked, this, [this] { ShowMenu(); });
+
+    m_empty = makeLabel(QStringLiteral("lblEmpty"), m_client,
+                        QStringLiteral("No discs yet \u2014 press Ctrl+N to add one"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->hide();
+
+    m_txtSQL = makeHiddenBox(QStringLiteral("txtSQL"), QString(), m_client);
+    m_id = makeHiddenBox(QStringLiteral("id"), QStringLiteral("ID"), m_client);
+    m_thumbId = makeHiddenBox(QStringLiteral("ThumbID"), QStringLiteral("ThumbID"), m_client);
+
+    // Every control the pointer can pass over reports its moves and double-clicks here.
+    for (QWidget* w : m_client->findChildren<QWidget*>()) w->installEventFilter(this);
+    m_tStar2->viewport()->installEventFilter(this);
+    m_tSynop->viewport()->installEventFilter(this);
+
+    m_starEmpty = QPixmap(InstallDataFolder() + QStringLiteral("/stars/star0.png"));
+    m_starFilled = QPixmap(InstallDataFolder() + QStringLiteral("/stars/star1.png"));
+}
+
+void MainWindow::Initialise() {
+    ApplyMainSkin();
+    BuildSkinsMenu();
+    m_bkgrnd->move(0, 0);
+    setWindowState(Qt::WindowMaximized);  // as designed, unless a normal placement was saved
+    ShowDVD(kCompleteListCaption, kCompleteListSql);
+    if (Status s =
+            RestoreWindowPlacement(*this, placement::MainWindow, RestoreMode::StopAtFirstFailure);
+        !s)
+        ShowError(s.error().number, s.error().description);
+}
+
+QString MainWindow::selectionSql() const {
+    return m_txtSQL->text();
+}
+QString MainWindow::shownId() const {
+    return m_id->text();
+}
+bool MainWindow::isSlideShowRunning() const {
+    return m_timer1->isActive();
+}
+void MainWindow::stopSlideShow() {
+    m_timer1->stop();
+}
+
+void MainWindow::ShowDVD(const QString& caption, const QString& sql) {
+    vis(false);
+    if (!m_catalogue.isAvailable()) {
+        vis(true);
+        if (m_openSettings) m_openSettings();
+        return;
+    }
+    Recordset& main = m_catalogue.mainRecordset();
+    if (sql != kKeepSelection) {
+        m_txtSQL->setText(sql);
+        if (main.IsOpen()) main.Close();
+        if (Status s =
+                main.Open(sql, m_catalogue.connection(), CursorType::Keyset, LockType::Optimistic);
+            !s) {
+            ShowError(s.error().number, s.error().description);
+            return;
+        }
+    }
+    if (main.IsEOF()) {
+        showEmptyHint(m_id->text() == QLatin1StringView("ID"));
+        return;
+    }
+    showEmptyHint(false);
+    if (main.IsBOF()) main.MoveFirst().ignore();
+    setWindowTitle(CaptionWithCount(caption, windowTitle(), main.RecordCount()));
+    fillFromCurrentRow();
+    FontResize();
+    vis(true);
+    m_synopsisPointerY = m_bkgrnd->height();
+}
+
+void MainWindow::showEmptyHint(bool show) {
+    m_empty->setGeometry(m_client->rect());
+    m_empty->setVisible(show);
+    if (show) m_empty->raise();
+}
+
+void MainWindow::fillFromCurrentRow() {
+    const Recordset& row = m_catalogue.mainRecordset();
+    m_id->setText(row.Text(0));
+    const QString title = row.Text(QStringLiteral("title"));
+    for (QLabel* t : {m_title, m_titleSb, m_titleSo}) t->setText(title);
+    m_tYear->setText(row.Text(QStringLiteral("year")));
+    m_tRating->setText(row.Text(QStringLiteral("rating")));
+    m_tRun->setText(row.Text(QStringLiteral("runtime")));
+    m_tRatio->setText(row.Text(QStringLiteral("ratio")));
+    const QString cast = row.Text(QStringLiteral("stars"));
+    m_tStar->setText(cast);
+    m_tStar2->setPlainText(cast);
+    m_tDir->setText(row.Text(QStringLiteral("director")));
+    m_tSynop->setPlainText(row.Text(QStringLiteral("synop")));
+    m_tLib->setText(row.Text(QStringLiteral("libid")));
+    m_tTrailer->setText(row.Text(QStringLiteral("trailer")));
+    m_tTrailerHW->setText(row.Text(QStringLiteral("trailerHW")));
+
+    // A disc with a stored trailer link shows the lit trailer button.
+    m_cmdTrail->setNormalPicture(skinPicture(m_tTrailer->text().isEmpty()
+                                                 ? QStringLiteral("btnTrail.jpg")
+                                                 : QStringLiteral("btnTrailo.jpg")));
+
+    const QString genres = row.Text(QStringLiteral("genre"));
+    m_tOscar->setText(AwardCaption(genres));
+    m_oscar->setVisible(HasAwardGenre(genres));
+    m_tOscar->setVisible(HasAwardGenre(genres));
+
+    const QString banner =
+        CheckOutBanner(row.Value(QStringLiteral("out")), row.Text(QStringLiteral("outto")));
+    m_out->setText(banner);
+    m_out->setVisible(!banner.isEmpty());
+    if (!banner.isEmpty()) m_out->raise();
+
+    ShowCover(m_cover, true);
+    ShowStars(false, 0);
+}
+
+void MainWindow::ShowCover(QLabel* picture, bool keepFile) {
+    const QString path = ProgramFile(QStringLiteral("TempCover.jpg"));
+    QFile::remove(path);
+    const QByteArray bytes = m_catalogue.mainRecordset().Bytes(QStringLiteral("cover"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        ShowError(75, QStringLiteral("Path/File access error: ") + path);
+        return;
+    }
+    file.close();
+    QPixmap cover;
+    if (bytes.isEmpty() || !cover.load(path)) {
+        if (!keepFile) QFile::remove(path);
+        picture->clear();  // a disc without a cover shows none, not the last disc's
+        return;
+    }
+    picture->setPixmap(cover);
+    if (!keepFile) QFile::remove(path);
+}
+
+void MainWindow::ShowStars(bool hover, int index) {
+    const int filled =
+        hover ? index + 1 : StoredStars(m_catalogue.mainRecordset().Value(QStringLiteral("star5")));
+    for (int i = 0; i < 5; ++i)
+        m_stars[static_cast<size_t>(i)]->setPixmap(i < filled ? m_starFilled : m_starEmpty);
+}
+
+void MainWindow::starClicked(int index) {
+    Recordset& main = m_catalogue.mainRecordset();
+    if (!main.IsOpen() || main.IsEOF() || main.IsBOF()) return;
+    const int rating = StarClickRating(StoredStars(main.Value(QStringLiteral("star5"))), index);
+    if (Status s = main.Update(QStringLiteral("star5"), rating); !s)
+        ShowError(s.error().number, s.error().description);
+}
+
+void MainWindow::PrevDVD(int) {
+    Recordset& main = m_catalogue.mainRecordset();
+    if (main.IsOpen()) {
+        main.MovePrevious().ignore();
+        if (main.IsBOF()) main.MoveLast().ignore();  // the walk wraps round
+    }
+    ShowDVD(kSameCaption, kKeepSelection);
+}
+
+void MainWindow::NextDVD(int) {
+    Recordset& main = m_catalogue.mainRecordset();
+    if (main.IsOpen()) {
+        main.MoveNext().ignore();
+        if (main.IsEOF()) {
+            if (WrapsAtEnd(ReadSetting(setting::SlideLoop), isSlideShowRunning())) {
+                main.MoveFirst().ignore();
+            } else {
+                stopSlideShow();
+                main.MoveLast().ignore();
+            }
+        }
+    }
+    ShowDVD(kSameCaption, kKeepSelection);
+}
+
+void MainWindow::ShowFirst() {
+    Recordset& main = m_catalogue.mainRecordset();
+    if (main.IsOpen()) main.MoveFirst().ignore();
+    ShowDVD(kSameCaption, kKeepSelection);
+}
+
+void MainWindow::ShowLast() {
+    Recordset& main = m_catalogue.mainRecordset();
+    if (main.IsOpen()) main.MoveLast().ignore();
+    ShowDVD(kSameCaption, kKeepSelection);
+}
+
+void MainWindow::ShowNormalView() {
+    if (!isVisible()) return;
+    ShowDVD(kSameCaption, m_txtSQL->text());
+    WriteSetting(setting::View, settingvalue::ViewNormal);
+    bool isNumber = false;
+    m_id->text().toLongLong(&isNumber);
+    if (!isNumber) return;
+    if (m_thumbId->text() == QLatin1StringView("ThumbID") || m_thumbId->text().isEmpty())
+        m_thumbId->setText(m_id->text());
+    Recordset& main = m_catalogue.mainRecordset();
+    bool idOk = false;
+    const qint64 thumbId = m_thumbId->text().toLongLong(&idOk);
+    if (idOk && main.Find(QStringLiteral("id = %1").arg(thumbId)).isOk() && main.IsEOF())
+        main.MoveFirst().ignore();
+    ShowDVD(kSameCaption, kKeepSelection);
+}
+
+void MainWindow::ShowMenu() {
+    stopSlideShow();
+    // The DVD menu window arrives with the browsing windows.
+}
+
+void MainWindow::ShowTotalValue() {
+    Recordset& work = m_catalogue.workRecordset();
+    if (work.IsOpen()) work.Close();
+    if (Status s =
+            work.Open(QStringLiteral("SELECT SUM(price) FROM dvd"), m_catalogue.connection());
+        !s) {
+        ShowError(s.error().number, s.error().description);
+        return;
+    }
+    ShowInfo(TotalValueText(work.Value(0)));
+}
+
+void MainWindow::runQuickFilter(const QString& caption, const QString& sql) {
+    ShowDVD(caption, sql);
+    ShowMenu();
+}
+
+void MainWindow::filterOnCastName() {
+    QTextCursor cursor = m_tStar2->textCursor();
+    const QString text = m_tStar2->toPlainText();
+    const auto [start, length] = WidenToEntry(text, cursor.selectionStart(),
+                                              cursor.selectionEnd() - cursor.selectionStart());
+    cursor.setPosition(start);
+    cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+    m_tStar2->setTextCursor(cursor);
+    const QString name = text.mid(start, length);
+    if (name.isEmpty()) return;
+    const QuickFilter filter = CastFilter(name);
+    runQuickFilter(filter.caption, filter.sql);
+}
+
+void MainWindow::vis(bool visible) {
+    if (visible == m_controlsVisible) return;
+    m_controlsVisible = visible;
+    const QList<QWidget*> controls = {
+        m_bkgrnd, m_cover,   m_cmdPrev, m_cmdMenu, m_cmdNext, m_cmdInfo, m_cmdTrail,
+        m_title,  m_titleSb, m_titleSo, m_lYear,   m_tYear,   m_lRating, m_tRating,
+        m_lRun,   m_tRun,    m_lRatio,  m_tRatio,  m_lStar,   m_tStar,   m_tStar2,
+        m_lDir,   m_tDir,    m_lSynop,  m_tSynop,  m_tLib};
+    for (QWidget* w : controls) w->setVisible(visible);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    SaveWindowPlacement(*this, placement::MainWindow);
+    m_catalogue.close();
+    event->accept();
+    // Every other window goes with the main window, the most recent first.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (*it != this && (*it)->isVisible()) (*it)->close();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FrmResize();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) FrmResize();
+}

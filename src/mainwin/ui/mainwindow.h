@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPixmap>
+
+#include <array>
+#include <functional>
+
+class Catalogue;
+class PictureButton;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QTimer;
+
+// The main window: one selection of discs, one disc shown at a time.
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(Catalogue& catalogue, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The creation steps: skin, Skins menu, the complete list, the saved placement.
+    void Initialise();
+
+    // Opens a selection (sql) or shows the current disc again ("N"); the caption is a
+    // caption text or "Same" to keep it and renew the count.
+    void ShowDVD(const QString& caption, const QString& sql);
+    void PrevDVD(int keyCode);
+    void NextDVD(int keyCode);
+    void ShowFirst();
+    void ShowLast();
+    void ShowNormalView();
+    void ShowMenu();
+    void ShowTotalValue();
+    // Stored rating (hover false) or a preview up to star `index` (hover true).
+    void ShowStars(bool hover, int index);
+    // Shows the current disc's cover through the work file TempCover.jpg.
+    void ShowCover(QLabel* picture, bool keepFile);
+
+    void ApplyMainSkin();
+    void BuildSkinsMenu();
+    void FrmResize();
+    void FontResize();
+    void vis(bool visible);
+
+    // What the window shows, for the commands of other windows.
+    QString selectionSql() const;
+    QString shownId() const;
+    bool isSlideShowRunning() const;
+    void stopSlideShow();
+    // Who opens the settings window when the catalogue is not available.
+    void setOpenSettingsHandler(std::function<void()> handler) {
+        m_openSettings = std::move(handler);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void fillFromCurrentRow();
+    void applyHoverFor(QObject* watched);
+    void runQuickFilter(const QString& caption, const QString& sql);
+    void filterOnCastName();
+    void starClicked(int index);
+    void chooseSkin(int index);
+    void showEmptyHint(bool show);
+    QPixmap skinPicture(const QString& name) const;
+
+    Catalogue& m_catalogue;
+    QWidget* m_client = nullptr;
+    QLabel* m_bkgrnd = nullptr;
+    QLabel* m_cover = nullptr;
+    std::array<QLabel*, 5> m_stars{};
+    QPixmap m_starEmpty, m_starFilled;  // the hidden star0 and star1 pictures
+    QLabel* m_oscar = nullptr;
+    QLabel* m_tOscar = nullptr;
+    QLabel* m_out = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_titleSb = nullptr;
+    QLabel* m_titleSo = nullptr;
+    QLabel *m_lYear = nullptr, *m_tYear = nullptr, *m_lRating = nullptr, *m_tRating = nullptr;
+    QLabel *m_lRun = nullptr, *m_tRun = nullptr, *m_lRatio = nullptr, *m_tRatio = nullptr;
+    QLabel *m_lStar = nullptr, *m_tStar = nullptr, *m_lDir = nullptr, *m_tDir = nullptr;
+    QLabel *m_lSynop = nullptr, *m_tLib = nullptr, *m_tTrailer = nullptr, *m_tTrailerHW = nullptr;
+    QLabel* m_empty = nullptr;
+    QPlainTextEdit* m_tStar2 = nullptr;
+    QPlainTextEdit* m_tSynop = nullptr;
+    PictureButton *m_cmdPrev = nullptr, *m_cmdNext = nullptr, *m_cmdMenu = nullptr,
+                  *m_cmdInfo = nullptr, *m_cmdTrail = nullptr;
+    QLineEdit* m_txtSQL = nullptr;
+    QLineEdit* m_id = nullptr;
+    QLineEdit* m_thumbId = nullptr;
+    QTimer* m_timer1 = nullptr;
+    QMenu* m_skinsMenu = nullptr;
+    bool m_controlsVisible = true;
+    int m_synopsisPointerY = 0;
+    std::function<void()> m_openSettings;
+};

@@ -1,0 +1,194 @@
+// The main window's look: layout of the one-disc view and the skin.
+#include "mainwin/discview.h"
+#include "mainwin/layout/mainlayout.h"
+#include "mainwin/ui/mainwindow.h"
+#include "mainwin/ui/picturebutton.h"
+#include "shell/services.h"
+#include "skins/skinstate.h"
+#include "store/catalogue.h"
+
+#include <QActionGroup>
+#include <QColor>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+
+namespace {
+
+class WidgetMeasurer final : public mainlayout::TextMeasurer {
+public:
+    explicit WidgetMeasurer(const QFont& font) : m_font(font) {}
+    QSizeF labelSize(const QString& text, qreal pointSize) const override {
+        const QFontMetricsF metrics(withSize(pointSize));
+        return {metrics.horizontalAdvance(text.isEmpty() ? QStringLiteral(" ") : text) + 2,
+                metrics.height()};
+    }
+    qreal wrappedHeight(const QString& text, qreal width, qreal pointSize) const override {
+        const QFontMetricsF metrics(withSize(pointSize));
+        const QRectF bounds =
+            metrics.boundingRect(QRectF(0, 0, std::max<qreal>(width, 1), 1e6), Qt::TextWordWrap,
+                                 text.isEmpty() ? QStringLiteral(" ") : text);
+        return std::max(bounds.height(), metrics.height());
+    }
+
+private:
+    QFont withSize(qreal pointSize) const {
+        QFont font = m_font;
+        font.setPointSizeF(std::max<qreal>(pointSize, 1));
+        return font;
+    }
+    QFont m_font;
+};
+
+QString cssColor(quint32 color) {
+    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>((color >> 16) & 0xFF))
+        .name();
+}
+
+}  // namespace
+
+QPixmap MainWindow::skinPicture(const QString& name) const {
+    return QPixmap::fromImage(QImage(CurrentSkin().SkinPath + name));
+}
+
+void MainWindow::FrmResize() {
+    if (!isVisible()) return;
+    vis(false);
+    mainlayout::LayoutInput input;
+    input.clientWidth = m_client->width();
+    input.clientHeight = m_client->height();
+    input.minimised = isMinimized();
+    const QScreen* shown = screen();
+    input.wideScreen = shown && mainlayout::IsWideScreen(shown->size());
+    input.disc = {
+        m_title->text(),
+        m_tYear->text(),
+        m_tRating->text(),
+        m_tRun->text(),
+        m_tRatio->text(),
+        m_tStar->text(),
+        m_tDir->text(),
+        m_tLib->text(),
+        mainlayout::AwardEntryCount(m_catalogue.mainRecordset().Text(QStringLiteral("genre")))};
+    const mainlayout::OneDiscLayout layout =
+        mainlayout::FrmResize(input, WidgetMeasurer(m_tYear->font()));
+    if (layout.isEmpty()) return;
+    for (std::size_t i = 0; i < mainlayout::ControlCount; ++i) {
+        const auto control = static_cast<mainlayout::Control>(i);
+        QWidget* widget = m_client->findChild<QWidget*>(mainlayout::ControlName(control));
+        const mainlayout::Placement& place = layout[control];
+        if (!widget) continue;
+        if (place.rect) widget->setGeometry(place.rect->toRect());
+        if (place.pointSize) {
+            QFont font = widget->font();
+            font.setPointSizeF(*place.pointSize);
+            widget->setFont(font);
+        }
+    }
+    if (m_empty->isVisible()) m_empty->setGeometry(m_client->rect());
+    vis(true);
+}
+
+void MainWindow::FontResize() {
+    if (!isVisible()) return;
+    mainlayout::LayoutInput input;
+    input.clientWidth = m_client->width();
+    input.clientHeight = m_client->height();
+    input.minimised = isMinimized();
+    input.wideScreen = screen() && mainlayout::IsWideScreen(screen()->size());
+    input.disc = {
+        m_title->text(),
+        m_tYear->text(),
+        m_tRating->text(),
+        m_tRun->text(),
+        m_tRatio->text(),
+        m_tStar->text(),
+        m_tDir->text(),
+        m_tLib->text(),
+        mainlayout::AwardEntryCount(m_catalogue.mainRecordset().Text(QStringLiteral("genre")))};
+    const mainlayout::OneDiscLayout layout =
+        mainlayout::FontResize(input, WidgetMeasurer(m_tYear->font()));
+    for (std::size_t i = 0; i < mainlayout::ControlCount; ++i) {
+        const auto control = static_cast<mainlayout::Control>(i);
+        QWidget* widget = m_client->findChild<QWidget*>(mainlayout::ControlName(control));
+        const mainlayout::Placement& place = layout[control];
+        if (!widget) continue;
+        if (place.rect) widget->setGeometry(place.rect->toRect());
+        if (place.pointSize) {
+            QFont font = widget->font();
+            font.setPointSizeF(*place.pointSize);
+            widget->setFont(font);
+        }
+    }
+}
+
+void MainWindow::ApplyMainSkin() {
+    const SkinState& skin = CurrentSkin();
+    m_bkgrnd->setPixmap(QPixmap::fromImage(skin.SkinBackPicture));
+    setStyleSheet(QStringLiteral("QMainWindow#frmMain, QWidget#client { background: %1; }")
+                      .arg(cssColor(skin.SkinBackColor)));
+    m_cmdPrev->setPictures(skinPicture(QStringLiteral("btnPrev.jpg")),
+                           skinPicture(QStringLiteral("btnPrevo.jpg")));
+    m_cmdMenu->setPictures(skinPicture(QStringLiteral("btnMenu.jpg")),
+                           skinPicture(QStringLiteral("btnMenuo.jpg")));
+    m_cmdNext->setPictures(skinPicture(QStringLiteral("btnNext.jpg")),
+                           skinPicture(QStringLiteral("btnNexto.jpg")));
+    m_cmdInfo->setPictures(skinPicture(QStringLiteral("btnInf.jpg")),
+                           skinPicture(QStringLiteral("btnInfo.jpg")));
+    m_cmdTrail->setPictures(
+        skinPicture(m_tTrailer->text().isEmpty() ? QStringLiteral("btnTrail.jpg")
+                                                 : QStringLiteral("btnTrailo.jpg")),
+        skinPicture(QStringLiteral("btnTrailo.jpg")));
+    m_oscar->setPixmap(skinPicture(QStringLiteral("oscar.jpg")));
+
+    const QString text = cssColor(skin.SkinTextColor);
+    const QString heading = cssColor(skin.SkinHeadingColor);
+    const QString back = cssColor(skin.SkinBackColor);
+    const auto colour = [](QWidget* w, const QString& fg, const QString& bg = {}) {
+        w->setStyleSheet(QStringLiteral("color: %1; background: %2;")
+                             .arg(fg, bg.isEmpty() ? QStringLiteral("transparent") : bg));
+    };
+    colour(m_title, text);
+    colour(m_titleSb, back);
+    colour(m_titleSo, heading);
+    for (QLabel* l : {m_lYear, m_lRating, m_lRun, m_lRatio, m_lStar, m_lDir, m_lSynop})
+        colour(l, heading);
+    for (QLabel* l : {m_tYear, m_tRating, m_tRun, m_tRatio, m_tStar, m_tDir}) colour(l, text);
+    colour(m_tStar2, text, back);
+    colour(m_tSynop, text, back);
+    colour(m_tLib, heading);
+    colour(m_tOscar, text, back);
+    m_out->setStyleSheet(
+        QStringLiteral("color: %1; background: %2; border: 2px solid %1;").arg(back, heading));
+    colour(m_empty, heading);
+    QFont title = m_title->font();
+    title.setBold(true);
+    for (QLabel* t : {m_title, m_titleSb, m_titleSo}) t->setFont(title);
+}
+
+void MainWindow::BuildSkinsMenu() {
+    m_skinsMenu->clear();
+    auto* group = new QActionGroup(m_skinsMenu);
+    const QStringList names = ListSkinNames(SkinsFolder());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QAction* item = m_skinsMenu->addAction(names[i]);
+        item->setObjectName(QStringLiteral("mnuSkin%1").arg(i));
+        item->setCheckable(true);
+        item->setChecked(IsCurrentSkin(names[i], CurrentSkin().SkinPath));
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, i] { chooseSkin(static_cast<int>(i)); });
+    }
+}
+
+void MainWindow::chooseSkin(int index) {
+    const QList<QAction*> items = m_skinsMenu->actions();
+    if (index < 0 || index >= items.size()) return;
+    const QScreen* shown = screen();
+    ChooseSkin(CurrentSkin(), items[index]->text(), shown ? shown->size() : QSize(1920, 1080));
+    for (qsizetype i = 0; i < items.size(); ++i) items[i]->setChecked(i == index);
+    ApplyMainSkin();
+    show();
+}

@@ -1,0 +1,105 @@
+// The main window's menu bar.
+#include "mainwin/ui/mainwindow.h"
+
+#include "shell/programfolder.h"
+#include "shell/services.h"
+
+#include <QMenuBar>
+
+namespace {
+
+// Commands whose windows arrive later are present, and disabled until then.
+QAction* addItem(QMenu* menu, const QString& name, const QString& caption,
+                 const QKeySequence& shortcut = {}, bool enabled = true) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::ApplicationShortcut);
+    action->setEnabled(enabled);
+    return action;
+}
+
+QMenu* addMenu(QMenuBar* bar, QMenu* parent, const QString& name, const QString& caption) {
+    QMenu* menu = parent ? parent->addMenu(caption) : bar->addMenu(caption);
+    menu->setObjectName(name);
+    return menu;
+}
+
+}  // namespace
+
+void MainWindow::createMenus() {
+    QMenuBar* bar = menuBar();
+    constexpr bool later = false;
+
+    QMenu* file = addMenu(bar, nullptr, QStringLiteral("mnuFile"), QStringLiteral("&File"));
+    addItem(file, QStringLiteral("mnuFileNew"), QStringLiteral("&New DVD"),
+            QKeySequence(QStringLiteral("Ctrl+N")), later);
+    QMenu* exportMenu =
+        addMenu(bar, file, QStringLiteral("mnuFileExport"), QStringLiteral("&Export DVD List"));
+    addItem(exportMenu, QStringLiteral("mnuFileExportText"), QStringLiteral("&Text"),
+            QKeySequence(QStringLiteral("Ctrl+L")), later);
+    addItem(exportMenu, QStringLiteral("mnuFileExportHTML"), QStringLiteral("&HTML"),
+            QKeySequence(QStringLiteral("Ctrl+W")), later);
+    addItem(exportMenu, QStringLiteral("mnuFileExportDHTML"), QStringLiteral("&DHTML"), {}, later);
+    addItem(file, QStringLiteral("mnuFilePrint"), QStringLiteral("&Print"),
+            QKeySequence(QStringLiteral("Ctrl+P")), later);
+    file->addSeparator();
+    connect(addItem(file, QStringLiteral("mnuFileQuit"), QStringLiteral("&Quit"),
+                    QKeySequence(QStringLiteral("Ctrl+Q"))),
+            &QAction::triggered, this, &QWidget::close);
+
+    QMenu* edit = addMenu(bar, nullptr, QStringLiteral("mnuEdit"), QStringLiteral("&Edit"));
+    addItem(edit, QStringLiteral("mnuEditSrch"), QStringLiteral("&Search DVDs"),
+            QKeySequence(QStringLiteral("Ctrl+S")), later);
+    addItem(edit, QStringLiteral("mnuEditOut"), QStringLiteral("Chec&k Out/In    "),
+            QKeySequence(QStringLiteral("Ctrl+K")), later);
+    addItem(edit, QStringLiteral("mnuEditHistory"), QStringLiteral("Check Out &History"),
+            QKeySequence(QStringLiteral("Ctrl+H")), later);
+    edit->addSeparator();
+    addItem(edit, QStringLiteral("mnuEditEdit"), QStringLiteral("&Edit DVD"),
+            QKeySequence(QStringLiteral("Ctrl+E")), later);
+    addItem(edit, QStringLiteral("mnuEditDelete"), QStringLiteral("&Delete DVD"),
+            QKeySequence(QStringLiteral("Ctrl+D")), later);
+    edit->addSeparator();
+    addItem(edit, QStringLiteral("mnuEditSettings"), QStringLiteral("&Settings..."),
+            QKeySequence(QStringLiteral("Ctrl+G")), later);
+
+    QMenu* view = addMenu(bar, nullptr, QStringLiteral("mnuView"), QStringLiteral("&View"));
+    connect(addItem(view, QStringLiteral("mnuViewNormal"), QStringLiteral("&Normal View"),
+                    QKeySequence(Qt::Key_F5)),
+            &QAction::triggered, this, [this] { ShowNormalView(); });
+    addItem(view, QStringLiteral("mnuViewThumb"), QStringLiteral("Thum&bnail View"),
+            QKeySequence(Qt::Key_F6), later);
+    addItem(view, QStringLiteral("mnuViewSlide"), QStringLiteral("Slide S&how"),
+            QKeySequence(Qt::Key_F7), later);
+    view->addSeparator();
+    connect(addItem(view, QStringLiteral("mnuViewPrev"), QStringLiteral("&Previous DVD    "),
+                    QKeySequence(Qt::Key_F8)),
+            &QAction::triggered, this, [this] { PrevDVD(37); });
+    addItem(view, QStringLiteral("mnuViewMenu"), QStringLiteral("DVD &Menu   "),
+            QKeySequence(QStringLiteral("Ctrl+M")), later);
+    connect(addItem(view, QStringLiteral("mnuViewNext"), QStringLiteral("&Next DVD"),
+                    QKeySequence(Qt::Key_F9)),
+            &QAction::triggered, this, [this] { NextDVD(39); });
+    view->addSeparator();
+    m_skinsMenu = addMenu(bar, view, QStringLiteral("mnuViewSkins"), QStringLiteral("&Skins"));
+    view->addSeparator();
+    addItem(view, QStringLiteral("mnuViewInfo"), QStringLiteral("&Additional Information  "),
+            QKeySequence(QStringLiteral("Ctrl+I")), later);
+    addItem(view, QStringLiteral("mnuViewTrailers"), QStringLiteral("&Find Trailers"),
+            QKeySequence(QStringLiteral("Ctrl+T")), later);
+    connect(addItem(view, QStringLiteral("mnuViewTotal"), QStringLiteral("&Total DVD Value"),
+                    QKeySequence(QStringLiteral("Ctrl+U"))),
+            &QAction::triggered, this, [this] { ShowTotalValue(); });
+
+    QMenu* help = addMenu(bar, nullptr, QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
+    connect(addItem(help, QStringLiteral("mnuHelpHelp"), QStringLiteral("Shelvio &Help..."),
+                    QKeySequence(Qt::Key_F1)),
+            &QAction::triggered, this, [] {
+                ShellOpen(QStringLiteral("ShelvioHelp.pdf"), ProgramFolder(),
+                          QStringLiteral("Open"), 1);
+            });
+    addItem(help, QStringLiteral("mnuHelpRepair"), QStringLiteral("&Detect && Repair"), {}, later);
+    addItem(help, QStringLiteral("mnuHelpUpdate"), QStringLiteral("Auto &Update..."), {}, later);
+    addItem(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About Shelvio..."), {}, later);
+}

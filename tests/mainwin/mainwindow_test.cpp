@@ -1,0 +1,150 @@
+#include "cataloguefixture.h"
+
+#include "mainwin/ui/mainwindow.h"
+#include "mainwin/ui/picturebutton.h"
+#include "shell/settingnames.h"
+#include "shell/settings.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+class MainWindowTest : public CatalogueFixture {
+protected:
+    void SetUp() override {
+        CatalogueFixture::SetUp();
+        m_alien = addDisc(
+            QStringLiteral("Alien"), 1979, QStringLiteral("star5, genre, stars"),
+            QStringLiteral("1, '~Horror~Academy Award: Best Picture~Academy Award: Best Director', "
+                           "'Sigourney Weaver, Tom Skerritt'"));
+        m_heat = addDisc(QStringLiteral("Heat & Dust"), 1983, QStringLiteral("out, outto, rating"),
+                         QStringLiteral("'2026-12-01', 'Ann', 'PG'"));
+        m_zulu =
+            addDisc(QStringLiteral("Zulu"), 1964, QStringLiteral("rating"), QStringLiteral("'PG'"));
+        OpenCatalogue(m_catalogue);
+        ASSERT_TRUE(m_catalogue.isAvailable());
+        m_window = std::make_unique<MainWindow>(m_catalogue);
+        m_window->resize(1024, 768);
+        m_window->Initialise();
+        m_window->show();
+    }
+    void TearDown() override {
+        m_window.reset();
+        CatalogueFixture::TearDown();
+    }
+    template <typename T = QLabel>
+    T* child(const char* name) {
+        T* found = m_window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QString shownTitle() { return child("title")->text(); }
+
+    std::unique_ptr<MainWindow> m_window;
+    qint64 m_alien = 0, m_heat = 0, m_zulu = 0;
+};
+
+TEST_F(MainWindowTest, OpensTheCompleteListAndWrapsRoundBothEnds) {
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Shelvio:   Complete List   (3)"));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Alien"));
+    EXPECT_EQ(child<QLineEdit>("id")->text(), QString::number(m_alien));
+    EXPECT_EQ(child<QLineEdit>("txtSQL")->text(),
+              QStringLiteral("SELECT * FROM dvd ORDER BY title"));
+    m_window->PrevDVD(37);
+    EXPECT_EQ(shownTitle(), QStringLiteral("Zulu"));
+    m_window->NextDVD(39);
+    EXPECT_EQ(shownTitle(), QStringLiteral("Alien"));
+    m_window->NextDVD(39);
+    EXPECT_EQ(shownTitle(), QStringLiteral("Heat & Dust"));  // "&" shows as itself
+    m_window->ShowLast();
+    EXPECT_EQ(shownTitle(), QStringLiteral("Zulu"));
+    m_window->ShowFirst();
+    EXPECT_EQ(shownTitle(), QStringLiteral("Alien"));
+}
+
+TEST_F(MainWindowTest, ShowsTheAwardsTheLoanAndTheRating) {
+    EXPECT_TRUE(child("oscar")->isVisible());
+    EXPECT_EQ(child("tOscar")->text(), QStringLiteral("Best Picture\rBest Director"));
+    EXPECT_FALSE(child("out")->isVisible());
+    m_window->NextDVD(39);
+    EXPECT_FALSE(child("oscar")->isVisible());
+    EXPECT_TRUE(child("out")->isVisible());
+    EXPECT_TRUE(child("out")->text().contains(QStringLiteral("***CHECKED OUT***")));
+    EXPECT_TRUE(child("out")->text().endsWith(QStringLiteral("To:    Ann")));
+}
+
+TEST_F(MainWindowTest, ClickingAStarRatesTheDisc) {
+    // Alien is rated 1: its first star clears the rating; the fourth sets 4.
+    QTest::mouseClick(child("stars0"), Qt::LeftButton);
+    EXPECT_EQ(
+        queryRaw(
+            QStringLiteral("SELECT ifnull(star5, 'null') FROM dvd WHERE id = %1").arg(m_alien)),
+        QStringLiteral("0"));
+    QTest::mouseClick(child("stars3"), Qt::LeftButton);
+    EXPECT_EQ(queryRaw(QStringLiteral("SELECT star5 FROM dvd WHERE id = %1").arg(m_alien)),
+              QStringLiteral("4"));
+}
+
+TEST_F(MainWindowTest, QuickFiltersOpenTheDiscsThatShareAValue) {
+    m_window->NextDVD(39);
+    QTest::mouseDClick(child("tRating"), Qt::LeftButton);
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Shelvio:   Rated PG   (2)"));
+    QTest::mouseDClick(child("tYear"), Qt::LeftButton);
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Shelvio:   Released in 1983   (1)"));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Heat & Dust"));
+}
+
+TEST_F(MainWindowTest, AnEmptySelectionKeepsTheCaptionAndTheLastDisc) {
+    m_window->ShowDVD(QStringLiteral("Shelvio:   Nothing"),
+                      QStringLiteral("SELECT * FROM dvd WHERE year = 1850"));
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Shelvio:   Complete List   (3)"));
+    EXPECT_EQ(child<QLineEdit>("id")->text(), QString::number(m_alien));
+    EXPECT_FALSE(child("lblEmpty")->isVisible());
+}
+
+TEST_F(MainWindowTest, AnEmptyCatalogueExplainsItself) {
+    runRaw(QStringLiteral("DELETE FROM dvd"));
+    MainWindow fresh(m_catalogue);
+    fresh.resize(800, 600);
+    fresh.Initialise();
+    fresh.show();
+    QLabel* hint = fresh.findChild<QLabel*>(QStringLiteral("lblEmpty"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("Ctrl+N")));
+    EXPECT_EQ(fresh.findChild<QLineEdit*>(QStringLiteral("id"))->text(), QStringLiteral("ID"));
+}
+
+TEST_F(MainWindowTest, HoverLightsOneButtonAtATime) {
+    auto* next = child<PictureButton>("cmdNext");
+    auto* prev = child<PictureButton>("cmdPrev");
+    QTest::mouseMove(next);
+    QMouseEvent overNext(QEvent::MouseMove, QPointF(2, 2), next->mapToGlobal(QPointF(2, 2)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(next, &overNext);
+    EXPECT_TRUE(next->isHover());
+    QMouseEvent overPrev(QEvent::MouseMove, QPointF(2, 2), prev->mapToGlobal(QPointF(2, 2)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(prev, &overPrev);
+    EXPECT_TRUE(prev->isHover());
+    EXPECT_FALSE(next->isHover());
+    QMouseEvent overBackground(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton,
+                               Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(child("bkgrnd"), &overBackground);
+    EXPECT_FALSE(prev->isHover());
+}
+
+TEST_F(MainWindowTest, AClosedCatalogueAsksForTheSettingsWindow) {
+    int asked = 0;
+    m_window->setOpenSettingsHandler([&] { ++asked; });
+    m_catalogue.close();
+    m_catalogue.connection().SetConnectionString(QString());
+    m_window->ShowDVD(QStringLiteral("Same"), QStringLiteral("N"));
+    EXPECT_EQ(asked, 1);
+}
+
+}  // namespace
