@@ -41,7 +41,7 @@ std::unique_ptr<MainWindow> RunStartup() {
     UpdateFlags& flags = UpdateState();
     if (Status s = ApplyUpdateSchedule(flags, QDateTime::currentDateTime()); !s)
         ShowError(s.error().number, s.error().description);
-    if (!flags.noUpdate) StartupUpdateCheck(flags, step);
+    if (!flags.NoUpdate) StartupUpdateCheck(flags, step);
     // A newer version would open the updater window here; it arrives with the updater.
 
     splash.close();
