@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -155,7 +156,10 @@ void MainWindow::Initialise() {
     ApplyMainSkin();
     BuildSkinsMenu();
     m_bkgrnd->move(0, 0);
-    setWindowState(Qt::WindowMaximized);  // as designed, unless a normal placement was saved
+    // As designed the window fills the screen, unless a normal placement was saved. The size
+    // is set as well, for desktops that leave maximising to the program.
+    if (const QScreen* shown = screen()) setGeometry(shown->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
     ShowDVD(kCompleteListCaption, kCompleteListSql);
     if (Status s =
             RestoreWindowPlacement(*this, placement::MainWindow, RestoreMode::StopAtFirstFailure);
@@ -399,6 +403,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    FrmResize();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
     FrmResize();
 }
 
