@@ -4,6 +4,7 @@
 #include "shell/ui/widgetservices.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -11,5 +12,12 @@ int main(int argc, char** argv) {
     InstallServices(std::make_unique<WidgetServices>());
     PrepareProgramFolder();
     const std::unique_ptr<MainWindow> main = RunStartup();
+    // Benchmarks and smoke tests time a whole start: the program ends as soon as the first
+    // disc has been drawn.
+    if (qEnvironmentVariableIsSet("SHELVIO_QUIT_AFTER_START"))
+        QTimer::singleShot(0, &app, [&main] {
+            main->repaint();
+            QApplication::quit();
+        });
     return QApplication::exec();
 }

@@ -68,7 +68,7 @@ TEST_F(MainWindowTest, OpensTheCompleteListAndWrapsRoundBothEnds) {
 
 TEST_F(MainWindowTest, ShowsTheAwardsTheLoanAndTheRating) {
     EXPECT_TRUE(child("oscar")->isVisible());
-    EXPECT_EQ(child("tOscar")->text(), QStringLiteral("Best Picture\rBest Director"));
+    EXPECT_EQ(child("tOscar")->text(), QStringLiteral("Best Picture\nBest Director"));
     EXPECT_FALSE(child("out")->isVisible());
     m_window->NextDVD(39);
     EXPECT_FALSE(child("oscar")->isVisible());

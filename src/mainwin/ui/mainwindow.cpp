@@ -241,7 +241,7 @@ void MainWindow::fillFromCurrentRow() {
                                                  : QStringLiteral("btnTrailo.jpg")));
 
     const QString genres = row.Text(QStringLiteral("genre"));
-    m_tOscar->setText(AwardCaption(genres));
+    m_tOscar->setText(AwardCaption(genres).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     m_oscar->setVisible(HasAwardGenre(genres));
     m_tOscar->setVisible(HasAwardGenre(genres));
 

@@ -7,6 +7,10 @@
 #include <functional>
 
 class Catalogue;
+namespace mainlayout {
+class OneDiscLayout;
+struct LayoutInput;
+}  // namespace mainlayout
 class PictureButton;
 class QLabel;
 class QLineEdit;
@@ -64,6 +68,8 @@ protected:
 
 private:
     void createControls();
+    mainlayout::LayoutInput layoutInput() const;
+    void applyLayout(const mainlayout::OneDiscLayout& layout);
     void createMenus();
     void fillFromCurrentRow();
     void applyHoverFor(QObject* watched);

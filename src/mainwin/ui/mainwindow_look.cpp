@@ -54,9 +54,7 @@ QPixmap MainWindow::skinPicture(const QString& name) const {
     return QPixmap::fromImage(QImage(CurrentSkin().SkinPath + name));
 }
 
-void MainWindow::FrmResize() {
-    if (!isVisible()) return;
-    vis(false);
+mainlayout::LayoutInput MainWindow::layoutInput() const {
     mainlayout::LayoutInput input;
     input.clientWidth = m_client->width();
     input.clientHeight = m_client->height();
@@ -73,9 +71,26 @@ void MainWindow::FrmResize() {
         m_tDir->text(),
         m_tLib->text(),
         mainlayout::AwardEntryCount(m_catalogue.mainRecordset().Text(QStringLiteral("genre")))};
+    return input;
+}
+
+void MainWindow::FrmResize() {
+    if (!isVisible()) return;
+    vis(false);
     const mainlayout::OneDiscLayout layout =
-        mainlayout::FrmResize(input, WidgetMeasurer(m_tYear->font()));
+        mainlayout::FrmResize(layoutInput(), WidgetMeasurer(m_tYear->font()));
     if (layout.isEmpty()) return;
+    applyLayout(layout);
+    if (m_empty->isVisible()) m_empty->setGeometry(m_client->rect());
+    vis(true);
+}
+
+void MainWindow::FontResize() {
+    if (!isVisible()) return;
+    applyLayout(mainlayout::FontResize(layoutInput(), WidgetMeasurer(m_tYear->font())));
+}
+
+void MainWindow::applyLayout(const mainlayout::OneDiscLayout& layout) {
     for (std::size_t i = 0; i < mainlayout::ControlCount; ++i) {
         const auto control = static_cast<mainlayout::Control>(i);
         QWidget* widget = m_client->findChild<QWidget*>(mainlayout::ControlName(control));
@@ -88,40 +103,16 @@ void MainWindow::FrmResize() {
             widget->setFont(font);
         }
     }
-    if (m_empty->isVisible()) m_empty->setGeometry(m_client->rect());
-    vis(true);
-}
-
-void MainWindow::FontResize() {
-    if (!isVisible()) return;
-    mainlayout::LayoutInput input;
-    input.clientWidth = m_client->width();
-    input.clientHeight = m_client->height();
-    input.minimised = isMinimized();
-    input.wideScreen = screen() && mainlayout::IsWideScreen(screen()->size());
-    input.disc = {
-        m_title->text(),
-        m_tYear->text(),
-        m_tRating->text(),
-        m_tRun->text(),
-        m_tRatio->text(),
-        m_tStar->text(),
-        m_tDir->text(),
-        m_tLib->text(),
-        mainlayout::AwardEntryCount(m_catalogue.mainRecordset().Text(QStringLiteral("genre")))};
-    const mainlayout::OneDiscLayout layout =
-        mainlayout::FontResize(input, WidgetMeasurer(m_tYear->font()));
-    for (std::size_t i = 0; i < mainlayout::ControlCount; ++i) {
-        const auto control = static_cast<mainlayout::Control>(i);
-        QWidget* widget = m_client->findChild<QWidget*>(mainlayout::ControlName(control));
-        const mainlayout::Placement& place = layout[control];
-        if (!widget) continue;
-        if (place.rect) widget->setGeometry(place.rect->toRect());
-        if (place.pointSize) {
-            QFont font = widget->font();
-            font.setPointSizeF(*place.pointSize);
-            widget->setFont(font);
-        }
+    // An award line wider than the award picture ("Support Actress" at a large size) is
+    // drawn a little smaller rather than cut off.
+    QFont award = m_tOscar->font();
+    qreal widest = 0;
+    for (const QString& line : m_tOscar->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, QFontMetricsF(award).horizontalAdvance(line));
+    if (widest > m_tOscar->width() && award.pointSizeF() > 0) {
+        award.setPointSizeF(
+            std::max<qreal>(award.pointSizeF() * m_tOscar->width() / widest * 0.95, 1));
+        m_tOscar->setFont(award);
     }
 }
 
