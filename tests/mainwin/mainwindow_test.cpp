@@ -138,6 +138,27 @@ TEST_F(MainWindowTest, HoverLightsOneButtonAtATime) {
     EXPECT_FALSE(prev->isHover());
 }
 
+TEST_F(MainWindowTest, ARestoredWindowKeepsItsShape) {
+    m_window->setWindowState(Qt::WindowNoState);
+    const qreal twips = 1440.0 / m_window->logicalDpiX();
+    struct Case {
+        const char* screen;
+        int widthPixels;
+        qreal divisor;
+    };
+    for (const Case& c :
+         {Case{"Widescreen", 900, 1.6}, Case{"Full Screen", 900, 1.333}, Case{"", 900, 1.333}}) {
+        WriteSetting(setting::Screen, QString::fromLatin1(c.screen));
+        m_window->resize(c.widthPixels, 200);
+        // The rule speaks of the outer size, frame included.
+        const QRect outer = m_window->frameGeometry();
+        EXPECT_EQ(m_window->width(), c.widthPixels) << c.screen;  // the width is the user's
+        EXPECT_NEAR(outer.height(), outer.width() / c.divisor, 1.0) << c.screen;
+    }
+    m_window->resize(100, 100);  // narrower than 6600 twips snaps back
+    EXPECT_NEAR(m_window->frameGeometry().width(), 6600 / twips, 1.0);
+}
+
 TEST_F(MainWindowTest, AClosedCatalogueAsksForTheSettingsWindow) {
     int asked = 0;
     m_window->setOpenSettingsHandler([&] { ++asked; });

@@ -1,6 +1,7 @@
 #include "mainwin/ui/mainwindow.h"
 
 #include "mainwin/discview.h"
+#include "mainwin/layout/mainlayout.h"
 #include "mainwin/ui/picturebutton.h"
 #include "shell/placement.h"
 #include "shell/programfolder.h"
@@ -403,7 +404,26 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    keepRestoredShape();
     FrmResize();
+}
+
+void MainWindow::keepRestoredShape() {
+    if (m_shaping ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    // A restored window keeps the screen's shape (16:10 or 4:3) and a least width; the
+    // user's resizing only chooses the width.
+    const qreal twipsPerPixel = 1440.0 / std::max(logicalDpiX(), 1);
+    const QRect frame = frameGeometry();
+    const mainlayout::WindowShape shape = mainlayout::RestoredWindowShape(
+        qRound(frame.width() * twipsPerPixel), ReadSetting(setting::Screen));
+    const int width = qRound(shape.width / twipsPerPixel);
+    const int height = qRound(shape.height / (1440.0 / std::max(logicalDpiY(), 1)));
+    if (width == frame.width() && height == frame.height()) return;
+    m_shaping = true;
+    resize(width - (frame.width() - this->width()), height - (frame.height() - this->height()));
+    m_shaping = false;
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -68,6 +68,7 @@ protected:
 
 private:
     void createControls();
+    void keepRestoredShape();
     mainlayout::LayoutInput layoutInput() const;
     void applyLayout(const mainlayout::OneDiscLayout& layout);
     void createMenus();
@@ -107,6 +108,7 @@ private:
     QTimer* m_timer1 = nullptr;
     QMenu* m_skinsMenu = nullptr;
     bool m_controlsVisible = true;
+    bool m_shaping = false;
     int m_synopsisPointerY = 0;
     std::function<void()> m_openSettings;
 };
