@@ -1,0 +1,85 @@
+#include "testenvironment.h"
+
+#include "app/startup.h"
+#include "mainwin/ui/mainwindow.h"
+#include "shell/programfolder.h"
+#include "shell/settingnames.h"
+#include "shell/settings.h"
+#include "skins/skinstate.h"
+#include "store/catalogue.h"
+
+#include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+class StartupTest : public TestEnvironment {
+protected:
+    void SetUp() override {
+        TestEnvironment::SetUp();
+        PrepareProgramFolder(QStringLiteral(SHELVIO_RESOURCE_DIR));
+    }
+    void TearDown() override {
+        m_main.reset();
+        TheCatalogue().close();
+        TestEnvironment::TearDown();
+    }
+    // Points the update check at a port nobody listens on, so it fails at once.
+    void quietVendor() { WriteSetting(setting::VendorSite, QStringLiteral("http://127.0.0.1:9")); }
+    void noUpdates() {
+        WriteSetting(setting::Update, QStringLiteral("Never"));
+        WriteSetting(setting::UpdateDt, QStringLiteral("12/01/2026"));
+    }
+
+    std::unique_ptr<MainWindow> m_main;
+};
+
+TEST_F(StartupTest, AFirstStartStoresItsDefaultsAndOpensTheEmptyCatalogue) {
+    ASSERT_FALSE(QFile::exists(SettingsFilePath()));
+    CreateSettingsKey();  // only to reach the vendor site setting before the start
+    quietVendor();
+    m_main = RunStartup();
+    ASSERT_NE(m_main, nullptr);
+    EXPECT_EQ(ReadSetting(setting::Skin),
+              ProgramFolder() + QStringLiteral("/Skins/Default - Orange/"));
+    EXPECT_EQ(ReadSetting(setting::Update), QStringLiteral("At Startup"));
+    EXPECT_EQ(ReadSetting(setting::UpdateDt),
+              QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+    EXPECT_EQ(ReadSetting(setting::DBPath), ProgramFolder() + QStringLiteral("/Shelvio.mdb"));
+    EXPECT_TRUE(TheCatalogue().isAvailable());
+    EXPECT_EQ(CurrentSkin().SkinPath, ProgramFolder() + QStringLiteral("/Skins/Default - Orange/"));
+    EXPECT_NE(CurrentSkin().SkinTextColor, CurrentSkin().SkinBackColor);
+    // No disc yet: the window says how to add one.
+    EXPECT_EQ(m_main->findChild<QLineEdit*>(QStringLiteral("id"))->text(), QStringLiteral("ID"));
+    EXPECT_TRUE(m_main->findChild<QLabel*>(QStringLiteral("lblEmpty"))->isVisible());
+    EXPECT_TRUE(services().messages.empty());
+}
+
+TEST_F(StartupTest, AMissingSkinFolderFallsBackToTheDefaultWithoutAMessage) {
+    CreateSettingsKey();
+    quietVendor();
+    noUpdates();
+    WriteSetting(setting::Skin, ProgramFolder() + QStringLiteral("/Skins/Gone/"));
+    m_main = RunStartup();
+    EXPECT_EQ(ReadSetting(setting::Skin),
+              ProgramFolder() + QStringLiteral("/Skins/Default - Orange/"));
+    for (const auto& m : services().messages) ADD_FAILURE() << qPrintable(m.text);
+}
+
+TEST_F(StartupTest, AMissingCatalogueIsReportedAndTheWindowStillOpens) {
+    CreateSettingsKey();
+    quietVendor();
+    noUpdates();
+    WriteSetting(setting::DBPath, ProgramFolder() + QStringLiteral("/gone.mdb"));
+    m_main = RunStartup();
+    ASSERT_NE(m_main, nullptr);
+    EXPECT_FALSE(TheCatalogue().isAvailable());
+    ASSERT_EQ(services().messages.size(), 1u);
+    EXPECT_TRUE(services().messages[0].text.startsWith(
+        QStringLiteral("Connection to DataBase could not be established.")));
+    EXPECT_FALSE(QFile::exists(ProgramFolder() + QStringLiteral("/gone.mdb")));
+}
+
+}  // namespace
