@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 
 namespace {
 
@@ -80,6 +81,29 @@ TEST_F(StartupTest, AMissingCatalogueIsReportedAndTheWindowStillOpens) {
     EXPECT_TRUE(services().messages[0].text.startsWith(
         QStringLiteral("Connection to DataBase could not be established.")));
     EXPECT_FALSE(QFile::exists(ProgramFolder() + QStringLiteral("/gone.mdb")));
+}
+
+TEST_F(StartupTest, TheSkinsMenuListsTheSkinsAndSwitchesBetweenThem) {
+    CreateSettingsKey();
+    quietVendor();
+    noUpdates();
+    m_main = RunStartup();
+    QStringList captions;
+    QAction* blue = nullptr;
+    for (QAction* item : m_main->findChild<QMenu*>(QStringLiteral("mnuViewSkins"))->actions()) {
+        captions << item->text();
+        if (item->text() == QStringLiteral("Default - Blue")) blue = item;
+    }
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Default - Blue"), QStringLiteral("Default - Green"),
+                                     QStringLiteral("Default - Invert"), QStringLiteral("Default - Orange"),
+                                     QStringLiteral("Default - Red")}));
+    ASSERT_NE(blue, nullptr);
+    const quint32 orangeHeading = CurrentSkin().SkinHeadingColor;
+    blue->trigger();
+    EXPECT_EQ(ReadSetting(setting::Skin), ProgramFolder() + QStringLiteral("/Skins/Default - Blue/"));
+    EXPECT_TRUE(blue->isChecked());
+    EXPECT_NE(CurrentSkin().SkinHeadingColor, orangeHeading);
+    EXPECT_TRUE(services().messages.empty());
 }
 
 }  // namespace
