@@ -3,9 +3,11 @@
 #include <QRectF>
 #include <QSizeF>
 
-// Where the main window puts its controls, as fractions of its client area: the
+#include "mainwin/layout/mainlayout.h"
+
+// Where the main window puts its controls, for a client area: the
 // backdrop is drawn around these places, and the preview puts the pictures there.
-// The one-disc view was designed on a client area of 788 × 569 pixels.
+// The text block and the button plate are the artwork's own areas round them.
 struct MainLayout {
     QRectF title;
     QRectF cover;
@@ -21,22 +23,35 @@ struct MainLayout {
     // The group of picture buttons at the top right, with a margin round them.
     QRectF controls;
 
-    // A screen is wide when its width divided by its height is greater than 1.5.
+    // Taken from the main window's own layout, so the backdrop always matches it.
     static MainLayout forClient(QSizeF client, bool wide) {
+        // Only the places of pictures and buttons are read, so text is measured roughly.
+        class RoughMeasurer final : public mainlayout::TextMeasurer {
+        public:
+            QSizeF labelSize(const QString& text, qreal pointSize) const override {
+                return {0.6 * pointSize * static_cast<qreal>(text.size() + 1), 1.4 * pointSize};
+            }
+            qreal wrappedHeight(const QString&, qreal, qreal pointSize) const override { return 1.4 * pointSize; }
+        };
+        mainlayout::LayoutInput input;
+        input.clientWidth = client.width();
+        input.clientHeight = client.height();
+        input.wideScreen = wide;
+        const mainlayout::OneDiscLayout layout = mainlayout::FrmResize(input, RoughMeasurer());
+        const auto rect = [&layout](mainlayout::Control c) { return layout[c].rect.value_or(QRectF()); };
+        using mainlayout::Control;
         const double w = client.width();
         const double h = client.height();
         MainLayout l;
-        l.title = QRectF(w * 8 / 788, h * 8 / 569, w * 643 / 788, h * 89 / 569);
-        l.cover = wide ? QRectF(w / 1.508, h * 169 / 569, w / 3.36, h * 367 / 569)
-                       : QRectF(w * 479 / 788, h * 169 / 569, w * 278 / 788, h * 367 / 569);
-        l.prev = QRectF(w * 621 / 788, h * 77 / 569, w * 31 / 788, h * 23 / 569);
-        l.next = QRectF(w * 756 / 788, h * 77 / 569, w * 31 / 788, h * 23 / 569);
-        l.menu = QRectF(w * 650 / 788, h * 74 / 569, w * 109 / 788, h * 22 / 569);
-        l.info = QRectF(w / 1.3, h / 5.2, h / 22, h / 22);
-        l.trail = QRectF(w / 1.23, h / 5.3, h / 20, h / 20);
-        l.oscar = QRectF(0, h * 340 / 569, w * 103 / 788, h * 245 / 569);
-        const double star = l.cover.width() / 10;
-        l.stars = QRectF(l.cover.left() + l.cover.width() / 4, l.cover.bottom(), star * 5, star);
+        l.title = rect(Control::title);
+        l.cover = rect(Control::cover);
+        l.prev = rect(Control::cmdPrev);
+        l.next = rect(Control::cmdNext);
+        l.menu = rect(Control::cmdMenu);
+        l.info = rect(Control::cmdInfo);
+        l.trail = rect(Control::cmdTrail);
+        l.oscar = rect(Control::oscar);
+        l.stars = rect(Control::stars0).united(rect(Control::stars4));
         l.textBlock = QRectF(w / 50, h / 5, w * 0.575 - w / 50, h - h / 5);
         l.controls = QRectF(w * 0.757, h * 0.112, w * 0.243, h * 0.150);
         return l;
