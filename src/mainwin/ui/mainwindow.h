@@ -17,6 +17,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QTimer;
+class WindowSkinner;
 
 // The main window: one selection of discs, one disc shown at a time.
 class MainWindow final : public QMainWindow {
@@ -107,6 +108,7 @@ private:
     QLineEdit* m_thumbId = nullptr;
     QTimer* m_timer1 = nullptr;
     QMenu* m_skinsMenu = nullptr;
+    WindowSkinner* m_skinner = nullptr;  // the main window's own, kept for its lifetime
     bool m_controlsVisible = true;
     bool m_shaping = false;
     int m_synopsisPointerY = 0;

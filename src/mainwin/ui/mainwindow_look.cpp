@@ -5,6 +5,8 @@
 #include "mainwin/ui/picturebutton.h"
 #include "shell/services.h"
 #include "skins/skinstate.h"
+#include "skins/ui/skinwindow.h"
+#include "skins/ui/windowskinner.h"
 #include "store/catalogue.h"
 
 #include <QActionGroup>
@@ -12,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 
@@ -119,6 +122,8 @@ void MainWindow::applyLayout(const mainlayout::OneDiscLayout& layout) {
 void MainWindow::ApplyMainSkin() {
     const SkinState& skin = CurrentSkin();
     m_bkgrnd->setPixmap(QPixmap::fromImage(skin.SkinBackPicture));
+    if (!m_skinner) m_skinner = new WindowSkinner(this);
+    SkinWindow(*this, *m_skinner, skin);
     setStyleSheet(QStringLiteral("QMainWindow#frmMain, QWidget#client { background: %1; }")
                       .arg(cssColor(skin.SkinBackColor)));
     m_cmdPrev->setPictures(skinPicture(QStringLiteral("btnPrev.jpg")),
@@ -155,6 +160,13 @@ void MainWindow::ApplyMainSkin() {
     m_out->setStyleSheet(
         QStringLiteral("color: %1; background: %2; border: 2px solid %1;").arg(back, heading));
     colour(m_empty, heading);
+    menuBar()->setStyleSheet(
+        QStringLiteral("QMenuBar { background: %1; color: %2; }"
+                       "QMenuBar::item:selected { background: %3; color: %1; }"
+                       "QMenu { background: %1; color: %2; border: 1px solid %3; }"
+                       "QMenu::item:selected { background: %3; color: %1; }"
+                       "QMenu::item:disabled { color: gray; }")
+            .arg(back, text, heading));
     QFont title = m_title->font();
     title.setBold(true);
     for (QLabel* t : {m_title, m_titleSb, m_titleSo}) t->setFont(title);
