@@ -1,0 +1,306 @@
+// The main window on a catalogue of the size a large collection reaches, drawn offscreen on
+// a 1920×1080 screen. The file is named by SHELVIO_BENCH_CATALOGUE (bench/run.sh makes one
+// with generate_catalogue). Settings, program folder and the offscreen screen are set up
+// in a temporary folder, so neither the user's settings nor the catalogue's owner matter.
+#include "mainwin/ui/mainwindow.h"
+#include "shell/programfolder.h"
+#include "shell/services.h"
+#include "shell/settingnames.h"
+#include "shell/settings.h"
+#include "skins/skinstate.h"
+#include "store/catalogue.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProcess>
+#include <QScreen>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#ifndef SHELVIO_PROGRAM
+#error "SHELVIO_PROGRAM names the program whose start-up is timed"
+#endif
+
+namespace {
+
+constexpr int kScreenWidth = 1920;
+constexpr int kScreenHeight = 1080;
+constexpr qint64 kExpectedDiscs = 100000;
+constexpr int kStartTimeoutMs = 60000;
+
+// Stands in for the message boxes: a box during a benchmark means something went wrong,
+// and a real one would wait for a click that never comes.
+class BenchServices final : public UserInterfaceServices {
+public:
+    MessageAnswer showMessage(const MessageBoxRequest& request) override {
+        messages.append(request.text);
+        return request.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    }
+    void shellOpen(const QString&, const QString&, const QString&, int) override {}
+    void setBusyPointer(bool) override {}
+    void resetPointer() override {}
+
+    QStringList messages;
+};
+
+BenchServices* g_services = nullptr;
+
+QString cataloguePath() {
+    return qEnvironmentVariable("SHELVIO_BENCH_CATALOGUE");
+}
+
+void fail(benchmark::State& state, const QString& why) {
+    state.SkipWithError(why.toUtf8().constData());
+}
+
+// False, with the box's text as the error, when the program has shown a box.
+bool noMessageShown(benchmark::State& state) {
+    if (g_services->messages.isEmpty()) return true;
+    fail(state, QStringLiteral("a message box was shown: ") + g_services->messages.first());
+    return false;
+}
+
+double residentMegabytes() {
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+           (1024.0 * 1024.0);
+}
+
+// The catalogue open and the main window shown on its first disc, skin loaded, as start-up
+// leaves them. The window goes before the catalogue it reads from.
+struct ShownMainWindow {
+    Catalogue catalogue;
+    std::unique_ptr<MainWindow> window;
+};
+
+bool showMainWindow(benchmark::State& state, ShownMainWindow& shown) {
+    if (cataloguePath().isEmpty() || !QFile::exists(cataloguePath())) {
+        fail(state, QStringLiteral("SHELVIO_BENCH_CATALOGUE does not name a catalogue file"));
+        return false;
+    }
+    g_services->messages.clear();
+    OpenCatalogue(shown.catalogue);
+    if (!shown.catalogue.isAvailable() || !noMessageShown(state)) {
+        fail(state, QStringLiteral("the catalogue could not be opened"));
+        return false;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    LoadSkin(CurrentSkin(), screen->size(), {});
+    shown.window = std::make_unique<MainWindow>(shown.catalogue);
+    shown.window->Initialise();
+    shown.window->show();
+    if (!QTest::qWaitForWindowExposed(shown.window.get())) {
+        fail(state, QStringLiteral("the main window was never exposed"));
+        return false;
+    }
+    QCoreApplication::processEvents();
+    if (!noMessageShown(state)) return false;
+
+    MainWindow& window = *shown.window;
+    if (shown.catalogue.mainRecordset().RecordCount() != kExpectedDiscs) {
+        fail(state, QStringLiteral("expected %1 discs, the window's selection has %2")
+                        .arg(kExpectedDiscs)
+                        .arg(shown.catalogue.mainRecordset().RecordCount()));
+        return false;
+    }
+    // The offscreen screen must really be full HD, or the figures are of a smaller window.
+    if (window.width() < kScreenWidth * 9 / 10 || window.height() < kScreenHeight * 9 / 10) {
+        fail(state, QStringLiteral("the window is %1×%2 on a %3×%4 screen, not full screen")
+                        .arg(window.width())
+                        .arg(window.height())
+                        .arg(screen->size().width())
+                        .arg(screen->size().height()));
+        return false;
+    }
+    const auto* cover = window.findChild<QLabel*>(QStringLiteral("cover"));
+    const auto* star = window.findChild<QLabel*>(QStringLiteral("stars0"));
+    if (!cover || cover->pixmap().isNull() || !star || star->pixmap().isNull()) {
+        fail(state, QStringLiteral("the first disc was drawn without its cover or stars"));
+        return false;
+    }
+    state.counters["window_width"] = window.width();
+    state.counters["window_height"] = window.height();
+    return true;
+}
+
+// One press of the Next button as the user sees it: the next disc read, its cover decoded,
+// the controls laid out, and the window drawn.
+void showNextDisc(MainWindow& window) {
+    window.NextDVD(39);
+    QCoreApplication::processEvents();
+    window.repaint();
+}
+
+// Resident memory with the catalogue open, and after browsing it (target: at most 200 MB,
+// and no growth with the number of discs seen). First, so that no earlier benchmark has
+// left freed memory behind.
+void Memory(benchmark::State& state) {
+    constexpr int kSteps = 1000;
+    for (auto _ : state) {
+        malloc_trim(0);
+        ShownMainWindow shown;
+        if (!showMainWindow(state, shown)) break;
+        const double opened = residentMegabytes();
+        for (int i = 0; i < kSteps; ++i) showNextDisc(*shown.window);
+        const double afterFirst = residentMegabytes();
+        for (int i = 0; i < kSteps; ++i) showNextDisc(*shown.window);
+        const double afterSecond = residentMegabytes();
+        if (!noMessageShown(state)) break;
+        state.counters["opened_MB"] = opened;
+        state.counters["after_1000_MB"] = afterFirst;
+        state.counters["after_2000_MB"] = afterSecond;
+        state.counters["growth_last_1000_MB"] = afterSecond - afterFirst;
+    }
+}
+BENCHMARK(Memory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Showing the next disc (target: 8 ms). The counters split each step into its parts: the
+// window's own work (disc read, cover decoded, layout), the pending events (which draw
+// what changed), and drawing the whole window once more.
+void NextDVD(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    ShownMainWindow shown;
+    if (!showMainWindow(state, shown)) return;
+    MainWindow& window = *shown.window;
+    QString shownId = window.shownId();
+    Clock::duration next{}, events{}, repaint{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        window.NextDVD(39);
+        const Clock::time_point moved = Clock::now();
+        QCoreApplication::processEvents();
+        const Clock::time_point processed = Clock::now();
+        window.repaint();
+        const Clock::time_point drawn = Clock::now();
+        next += moved - start;
+        events += processed - moved;
+        repaint += drawn - processed;
+        // Comparing two short texts costs nothing beside a drawn window.
+        if (window.shownId() == shownId) {
+            fail(state, QStringLiteral("Next stayed on disc %1").arg(shownId));
+            break;
+        }
+        shownId = window.shownId();
+    }
+    noMessageShown(state);
+    const auto perStep = [](Clock::duration total) {
+        return benchmark::Counter(std::chrono::duration<double, std::milli>(total).count(),
+                                  benchmark::Counter::kAvgIterations);
+    };
+    state.counters["NextDVD_ms"] = perStep(next);
+    state.counters["events_ms"] = perStep(events);
+    state.counters["repaint_ms"] = perStep(repaint);
+}
+BENCHMARK(NextDVD)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole program, from its start to the first disc drawn (target: 1 s). The update
+// check is off, so no network wait is included.
+void StartupToFirstDisc(benchmark::State& state) {
+    if (cataloguePath().isEmpty() || !QFile::exists(cataloguePath())) {
+        fail(state, QStringLiteral("SHELVIO_BENCH_CATALOGUE does not name a catalogue file"));
+        return;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SHELVIO_QUIT_AFTER_START"), QStringLiteral("1"));
+    const auto runOnce = [&state, &environment] {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(SHELVIO_PROGRAM), QStringList());
+        // A program that shows a box waits for a click: the time limit catches it.
+        const bool finished = program.waitForFinished(kStartTimeoutMs);
+        if (finished && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0)
+            return true;
+        if (!finished) program.kill();
+        program.waitForFinished();
+        fail(state, QStringLiteral("%1 %2 (exit code %3): %4")
+                        .arg(QStringLiteral(SHELVIO_PROGRAM),
+                             finished ? QStringLiteral("failed") : QStringLiteral("never ended"))
+                        .arg(program.exitCode())
+                        .arg(QString::fromLocal8Bit(program.readAll()).left(500)));
+        return false;
+    };
+    // The first start after a build pays for reading the program from disc; not timed.
+    if (!runOnce()) return;
+    for (auto _ : state)
+        if (!runOnce()) break;
+}
+BENCHMARK(StartupToFirstDisc)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A full HD screen for the offscreen platform, without window frames, so a maximised
+// window is exactly the screen.
+bool writeScreenConfiguration(const QString& path) {
+    const QJsonObject screen{{QStringLiteral("name"), QStringLiteral("bench")},
+                             {QStringLiteral("x"), 0},
+                             {QStringLiteral("y"), 0},
+                             {QStringLiteral("width"), kScreenWidth},
+                             {QStringLiteral("height"), kScreenHeight},
+                             {QStringLiteral("logicalDpi"), 96},
+                             {QStringLiteral("logicalBaseDpi"), 96},
+                             {QStringLiteral("dpr"), 1.0}};
+    const QJsonObject configuration{{QStringLiteral("windowFrameMargins"), false},
+                                    {QStringLiteral("screens"), QJsonArray{screen}}};
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(configuration).toJson()) > 0;
+}
+
+// Settings of a user who has started the program before: the big catalogue, the update
+// check off and done today.
+void writeSettings(const QString& folder) {
+    CreateSettingsKey();
+    WriteSetting(setting::DBPath, cataloguePath());
+    WriteSetting(setting::DBKPath, folder + QLatin1Char('/') + QString::fromUtf16(kBackupFileName));
+    WriteSetting(setting::Update, QString(settingvalue::UpdateNever));
+    WriteSetting(setting::UpdateDt, QDate::currentDate());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+    // Everything the program reads or writes lives here, for this process and the
+    // programs it starts alike.
+    const QTemporaryDir folder;
+    const QString screenFile = folder.filePath(QStringLiteral("screen.json"));
+    if (!folder.isValid() || !writeScreenConfiguration(screenFile)) {
+        std::fprintf(stderr, "mainwin_bench: cannot write to a temporary folder\n");
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screenFile));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder.filePath(QStringLiteral("data"))));
+    qputenv("SHELVIO_HOME", QFile::encodeName(folder.filePath(QStringLiteral("home"))));
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Shelvio"));
+    auto services = std::make_unique<BenchServices>();
+    g_services = services.get();
+    InstallServices(std::move(services));
+    writeSettings(folder.path());
+    // Prepared once: the skins are in place before the first timed start.
+    PrepareProgramFolder();
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
