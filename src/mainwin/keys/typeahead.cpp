@@ -1,0 +1,54 @@
+#include "mainwin/keys/typeahead.h"
+
+#include "shell/services.h"
+#include "store/recordset.h"
+
+#include <chrono>
+
+namespace {
+
+constexpr QChar kEscape = QLatin1Char('!');
+
+}  // namespace
+
+TypeAhead::Clock TypeAhead::SteadyClock() {
+    return [] {
+        using namespace std::chrono;
+        return static_cast<qint64>(
+            duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    };
+}
+
+TypeAhead::TypeAhead(Clock clock) : m_clock(std::move(clock)), m_time(m_clock()) {}
+
+QString TypeAhead::add(QChar character) {
+    const qint64 now = m_clock();
+    if (now - m_time < kWindowMs)
+        m_text += character;
+    else
+        m_text = QString(character);
+    m_time = now;
+    return m_text;
+}
+
+QString TypeAheadCriterion(const QString& text) {
+    QString pattern;
+    pattern.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == kEscape) pattern += kEscape;
+        pattern += c;
+    }
+    return QStringLiteral("title LIKE '") + SqlQuote(pattern) + QStringLiteral("%' ESCAPE '") +
+           kEscape + QLatin1Char('\'');
+}
+
+Status TypeAheadFind(Recordset& selection, const QString& text, MainView view) {
+    const QVariant current = selection.Value(0);
+    if (Status s = selection.Find(TypeAheadCriterion(text)); !s) return s;
+    if (!selection.IsEOF() || current.isNull()) return {};
+    bool isNumber = false;
+    qint64 id = current.toLongLong(&isNumber);
+    if (!isNumber) return {};
+    if (view == MainView::Thumbnail) id -= 10;
+    return selection.Find(QStringLiteral("id=") + QString::number(id));
+}
