@@ -1,0 +1,70 @@
+#pragma once
+
+#include "mainwin/thumbs/thumbpager.h"
+
+#include <QRectF>
+#include <QSizeF>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// Where the thumbnail frame's controls go for a window size, and how the highlighted
+// picture grows. Everything follows the window's outer width; rectangles are in pixels with
+// their fractions kept, for the window to round and apply.
+
+namespace thumbs {
+
+// A cover picture is 1.416 times as high as it is wide.
+inline constexpr qreal CoverAspect = 1.416;
+
+struct FrameInput {
+    qreal outerWidth = 0;      // W: the window's outer width, pixels
+    QSizeF client;             // the client area, pixels
+    qreal labelHeight = 0;     // a cell label's height (one line of its text), pixels
+    qreal twipsPerPixel = 15;  // 1440 / the screen's logical dots per inch
+    bool minimised = false;
+};
+
+struct FrameLayout {
+    qreal thumbWidth = 0;  // ThumbWidth: a picture's width, 0.16 W
+    qreal thumbGrow = 0;   // ThumbGrow: the gap between cells and the highlight's growth, 0.03 W
+    QRectF frame;          // fThumb: the whole client area
+    std::array<QRectF, CellCount> labels;    // lThumb(i)
+    std::array<QRectF, CellCount> pictures;  // iThumb(i) at normal size
+    QRectF previous;                         // cmdPT(0), and cmdPT(1) at the same place
+    QRectF next;                             // cmdNT(0), and cmdNT(1) at the same place
+    QRectF title;                            // ttitle
+    QRectF titleSb;                          // ttitleSb, the first shadow
+    QRectF titleSo;                          // ttitleSo, the second shadow
+    qreal titlePointSize = 0;                // the three captions' font size, points
+};
+
+// The frame for a window size; empty when the window is minimised or has no width.
+std::optional<FrameLayout> LayOutFrame(const FrameInput& input);
+
+// The pictures' rectangles while the highlight grows one of them about its centre.
+class PictureGeometry {
+public:
+    // Every picture at its normal place and size (after a layout pass).
+    void reset(const FrameLayout& layout);
+
+    // The pointer is over picture `index`: every other enlarged picture goes back, and
+    // this one grows unless it already has. Returns the pictures whose rectangle changed.
+    std::vector<int> highlight(int index);
+    // ThumbMove: every enlarged picture goes back. Returns those that changed.
+    std::vector<int> thumbMove();
+
+    const QRectF& rect(int index) const { return m_rects[static_cast<size_t>(index)]; }
+    bool isEnlarged(int index) const { return m_enlarged[static_cast<size_t>(index)]; }
+
+private:
+    void shrink(int index);
+
+    qreal m_width = 0;  // T
+    qreal m_grow = 0;   // G
+    std::array<QRectF, CellCount> m_rects;
+    std::array<bool, CellCount> m_enlarged{};
+};
+
+}  // namespace thumbs
