@@ -71,6 +71,7 @@ void MainWindow::createControls() {
 
     m_bkgrnd = makeLabel(QStringLiteral("bkgrnd"), m_client);
     m_bkgrnd->setScaledContents(true);
+    m_bkgrnd->setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers the whole window
     m_bkgrnd->move(0, 0);
 
     m_cover = makeLabel(QStringLiteral("cover"), m_client);
@@ -182,7 +183,10 @@ void MainWindow::stopSlideShow() {
 }
 
 void MainWindow::ShowDVD(const QString& caption, const QString& sql) {
-    vis(false);
+    // The disc's controls are hidden while the window fills them, and stay hidden when no
+    // disc is shown. Within one call nothing is painted in between, so they are hidden
+    // only where the call ends without a disc: hiding and showing them again would only
+    // make the whole window redraw.
     if (!m_catalogue.isAvailable()) {
         vis(true);
         if (m_openSettings) m_openSettings();
@@ -195,11 +199,13 @@ void MainWindow::ShowDVD(const QString& caption, const QString& sql) {
         if (Status s =
                 main.Open(sql, m_catalogue.connection(), CursorType::Keyset, LockType::Optimistic);
             !s) {
+            vis(false);
             ShowError(s.error().number, s.error().description);
             return;
         }
     }
     if (main.IsEOF()) {
+        vis(false);
         showEmptyHint(m_id->text() == QLatin1StringView("ID"));
         return;
     }
@@ -237,9 +243,7 @@ void MainWindow::fillFromCurrentRow() {
     m_tTrailerHW->setText(row.Text(QStringLiteral("trailerHW")));
 
     // A disc with a stored trailer link shows the lit trailer button.
-    m_cmdTrail->setNormalPicture(skinPicture(m_tTrailer->text().isEmpty()
-                                                 ? QStringLiteral("btnTrail.jpg")
-                                                 : QStringLiteral("btnTrailo.jpg")));
+    m_cmdTrail->setNormalPicture(m_tTrailer->text().isEmpty() ? m_trailPicture : m_trailLitPicture);
 
     const QString genres = row.Text(QStringLiteral("genre"));
     m_tOscar->setText(AwardCaption(genres).replace(QLatin1Char('\r'), QLatin1Char('\n')));
@@ -257,6 +261,8 @@ void MainWindow::fillFromCurrentRow() {
 }
 
 void MainWindow::ShowCover(QLabel* picture, bool keepFile) {
+    // The work file keeps the shown disc's cover for the commands that use it; the
+    // picture itself is decoded from the bytes already read.
     const QString path = ProgramFile(QStringLiteral("TempCover.jpg"));
     QFile::remove(path);
     const QByteArray bytes = m_catalogue.mainRecordset().Bytes(QStringLiteral("cover"));
@@ -266,14 +272,13 @@ void MainWindow::ShowCover(QLabel* picture, bool keepFile) {
         return;
     }
     file.close();
+    if (!keepFile) QFile::remove(path);
     QPixmap cover;
-    if (bytes.isEmpty() || !cover.load(path)) {
-        if (!keepFile) QFile::remove(path);
+    if (bytes.isEmpty() || !cover.loadFromData(bytes)) {
         picture->clear();  // a disc without a cover shows none, not the last disc's
         return;
     }
     picture->setPixmap(cover);
-    if (!keepFile) QFile::remove(path);
 }
 
 void MainWindow::ShowStars(bool hover, int index) {

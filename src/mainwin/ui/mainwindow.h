@@ -87,7 +87,9 @@ private:
     QLabel* m_bkgrnd = nullptr;
     QLabel* m_cover = nullptr;
     std::array<QLabel*, 5> m_stars{};
-    QPixmap m_starEmpty, m_starFilled;  // the hidden star0 and star1 pictures
+    QPixmap m_starEmpty, m_starFilled;            // the hidden star0 and star1 pictures
+    QPixmap m_trailPicture, m_trailLitPicture;    // the trailer button, plain and lit
+    std::array<QWidget*, 34> m_layoutControls{};  // the one-disc view's controls, in layout order
     QLabel* m_oscar = nullptr;
     QLabel* m_tOscar = nullptr;
     QLabel* m_out = nullptr;

@@ -94,9 +94,11 @@ void MainWindow::FontResize() {
 }
 
 void MainWindow::applyLayout(const mainlayout::OneDiscLayout& layout) {
+    static_assert(mainlayout::ControlCount == std::tuple_size_v<decltype(m_layoutControls)>);
     for (std::size_t i = 0; i < mainlayout::ControlCount; ++i) {
         const auto control = static_cast<mainlayout::Control>(i);
-        QWidget* widget = m_client->findChild<QWidget*>(mainlayout::ControlName(control));
+        QWidget*& widget = m_layoutControls[i];
+        if (!widget) widget = m_client->findChild<QWidget*>(mainlayout::ControlName(control));
         const mainlayout::Placement& place = layout[control];
         if (!widget) continue;
         if (place.rect) widget->setGeometry(place.rect->toRect());
@@ -124,7 +126,8 @@ void MainWindow::ApplyMainSkin() {
     m_bkgrnd->setPixmap(QPixmap::fromImage(skin.SkinBackPicture));
     if (!m_skinner) m_skinner = new WindowSkinner(this);
     SkinWindow(*this, *m_skinner, skin);
-    setStyleSheet(QStringLiteral("QMainWindow#frmMain, QWidget#client { background: %1; }")
+    // One background fill only: the background picture covers the client area.
+    setStyleSheet(QStringLiteral("QMainWindow#frmMain { background: %1; }")
                       .arg(cssColor(skin.SkinBackColor)));
     m_cmdPrev->setPictures(skinPicture(QStringLiteral("btnPrev.jpg")),
                            skinPicture(QStringLiteral("btnPrevo.jpg")));
@@ -134,10 +137,10 @@ void MainWindow::ApplyMainSkin() {
                            skinPicture(QStringLiteral("btnNexto.jpg")));
     m_cmdInfo->setPictures(skinPicture(QStringLiteral("btnInf.jpg")),
                            skinPicture(QStringLiteral("btnInfo.jpg")));
-    m_cmdTrail->setPictures(
-        skinPicture(m_tTrailer->text().isEmpty() ? QStringLiteral("btnTrail.jpg")
-                                                 : QStringLiteral("btnTrailo.jpg")),
-        skinPicture(QStringLiteral("btnTrailo.jpg")));
+    m_trailPicture = skinPicture(QStringLiteral("btnTrail.jpg"));
+    m_trailLitPicture = skinPicture(QStringLiteral("btnTrailo.jpg"));
+    m_cmdTrail->setPictures(m_tTrailer->text().isEmpty() ? m_trailPicture : m_trailLitPicture,
+                            m_trailLitPicture);
     m_oscar->setPixmap(skinPicture(QStringLiteral("oscar.jpg")));
 
     const QString text = cssColor(skin.SkinTextColor);
