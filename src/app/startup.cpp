@@ -49,5 +49,6 @@ std::unique_ptr<MainWindow> RunStartup() {
     main->Initialise();
     main->show();
     main->activateWindow();
+    if (ReadSetting(setting::View) == settingvalue::ViewThumb) main->ShowThumbView();
     return main;
 }

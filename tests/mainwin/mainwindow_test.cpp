@@ -168,4 +168,43 @@ TEST_F(MainWindowTest, AClosedCatalogueAsksForTheSettingsWindow) {
     EXPECT_EQ(asked, 1);
 }
 
+TEST_F(MainWindowTest, TheThumbnailViewOpensOnTheShownDiscAndLeadsBack) {
+    m_window->NextDVD(39);  // Heat & Dust
+    m_window->ShowThumbView();
+    QWidget* frame = child<QWidget>("fThumb");
+    ASSERT_TRUE(frame->isVisible());
+    EXPECT_TRUE(m_window->isThumbView());
+    EXPECT_EQ(ReadSetting(setting::View), QStringLiteral("Thumb"));
+    // Three discs: one page from the first disc, cell 0 highlighted.
+    EXPECT_EQ(child("lThumb0")->text(), QStringLiteral("Alien"));
+    EXPECT_EQ(child("lThumb1")->text(), QStringLiteral("Heat & Dust"));
+    EXPECT_FALSE(child("iThumb3")->isVisible());
+    EXPECT_EQ(child("ttitle")->text(), QStringLiteral("Alien"));
+    // Right moves the highlight; Enter opens that disc in the one-disc view.
+    QTest::keyClick(m_window.get(), Qt::Key_Right);
+    EXPECT_EQ(child("ttitle")->text(), QStringLiteral("Heat & Dust"));
+    QTest::keyClick(m_window.get(), Qt::Key_Right);
+    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(shownTitle(), QStringLiteral("Zulu"));
+    EXPECT_EQ(ReadSetting(setting::View), QStringLiteral("Normal"));
+}
+
+TEST_F(MainWindowTest, KeysMoveThroughTheSelectionAndTypeAheadFindsATitle) {
+    QTest::keyClick(m_window.get(), Qt::Key_Right);
+    EXPECT_EQ(shownTitle(), QStringLiteral("Heat & Dust"));
+    QTest::keyClick(m_window.get(), Qt::Key_End);
+    EXPECT_EQ(shownTitle(), QStringLiteral("Zulu"));
+    QTest::keyClick(m_window.get(), Qt::Key_Home);
+    EXPECT_EQ(shownTitle(), QStringLiteral("Alien"));
+    QTest::keyClicks(m_window.get(), QStringLiteral("zu"));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Zulu"));
+    // Esc goes back to the complete list from a filtered selection.
+    m_window->ShowDVD(QStringLiteral("Shelvio:   Rated PG"),
+                      QStringLiteral("SELECT * FROM dvd WHERE rating = 'PG' ORDER BY title"));
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Shelvio:   Rated PG   (2)"));
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Shelvio:   Complete List   (3)"));
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
 #include "mainwin/ui/mainwindow.h"
 
 #include "mainwin/discview.h"
+#include "mainwin/keys/typeahead.h"
 #include "mainwin/layout/mainlayout.h"
 #include "mainwin/ui/picturebutton.h"
+#include "mainwin/ui/thumbframe.h"
 #include "shell/placement.h"
 #include "shell/programfolder.h"
 #include "shell/services.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -149,6 +152,15 @@ void MainWindow::createControls() {
     for (QWidget* w : m_client->findChildren<QWidget*>()) w->installEventFilter(this);
     m_tStar2->viewport()->installEventFilter(this);
     m_tSynop->viewport()->installEventFilter(this);
+
+    m_thumbs = new ThumbFrame(m_catalogue, m_client);
+    connect(m_thumbs, &ThumbFrame::pictureClicked, this, [this] { ShowNormalView(); });
+    connect(m_thumbs, &ThumbFrame::previousPage, this, [this] { PrevDVD(33); });
+    connect(m_thumbs, &ThumbFrame::nextPage, this, [this] { NextDVD(34); });
+    // Every key reaches the window first: its text boxes never keep the focus.
+    m_tStar2->setFocusPolicy(Qt::NoFocus);
+    m_tSynop->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
 
     m_starEmpty = QPixmap(InstallDataFolder() + QStringLiteral("/stars/star0.png"));
     m_starFilled = QPixmap(InstallDataFolder() + QStringLiteral("/stars/star1.png"));
@@ -296,7 +308,47 @@ void MainWindow::starClicked(int index) {
         ShowError(s.error().number, s.error().description);
 }
 
-void MainWindow::PrevDVD(int) {
+bool MainWindow::isThumbView() const {
+    return m_thumbs->isVisible();
+}
+
+thumbs::SelectionTexts MainWindow::selectionTexts() const {
+    return {m_txtSQL->text(), windowTitle()};
+}
+
+void MainWindow::showThumbStep(const thumbs::ThumbStep& step, const thumbs::SelectionTexts& texts) {
+    m_txtSQL->setText(texts.sql);
+    setWindowTitle(texts.caption);
+    m_thumbs->showStep(step);
+    m_thumbId->setText(m_thumbs->pager().thumbId());
+}
+
+Status MainWindow::FillThumbPage(bool forward, const QString& caption, const QString& sql) {
+    thumbs::SelectionTexts texts = selectionTexts();
+    const thumbs::ThumbStep step = m_thumbs->pager().FillThumbPage(forward, caption, sql, texts);
+    showThumbStep(step, texts);
+    return step.status;
+}
+
+void MainWindow::ShowThumbView() {
+    if (!isVisible()) return;
+    if (m_id->text().trimmed().isEmpty()) m_thumbs->show();
+    WriteSetting(setting::View, settingvalue::ViewThumb);
+    thumbs::SelectionTexts texts = selectionTexts();
+    const thumbs::ThumbStep step = m_thumbs->pager().EnterView(m_id->text(), texts);
+    m_thumbs->show();
+    m_thumbs->raise();
+    showThumbStep(step, texts);
+    if (!step.status.isOk()) ShowError(step.status.error().number, step.status.error().description);
+}
+
+void MainWindow::PrevDVD(int keyCode) {
+    if (isThumbView()) {
+        thumbs::SelectionTexts texts = selectionTexts();
+        const thumbs::ThumbStep step = m_thumbs->pager().PrevDVD(keyCode, texts);
+        showThumbStep(step, texts);
+        return;
+    }
     Recordset& main = m_catalogue.mainRecordset();
     if (main.IsOpen()) {
         main.MovePrevious().ignore();
@@ -305,7 +357,13 @@ void MainWindow::PrevDVD(int) {
     ShowDVD(kSameCaption, kKeepSelection);
 }
 
-void MainWindow::NextDVD(int) {
+void MainWindow::NextDVD(int keyCode) {
+    if (isThumbView()) {
+        thumbs::SelectionTexts texts = selectionTexts();
+        const thumbs::ThumbStep step = m_thumbs->pager().NextDVD(keyCode, texts);
+        showThumbStep(step, texts);
+        return;
+    }
     Recordset& main = m_catalogue.mainRecordset();
     if (main.IsOpen()) {
         main.MoveNext().ignore();
@@ -322,12 +380,24 @@ void MainWindow::NextDVD(int) {
 }
 
 void MainWindow::ShowFirst() {
+    if (isThumbView()) {
+        thumbs::SelectionTexts texts = selectionTexts();
+        const thumbs::ThumbStep step = m_thumbs->pager().ShowFirst(texts);
+        showThumbStep(step, texts);
+        return;
+    }
     Recordset& main = m_catalogue.mainRecordset();
     if (main.IsOpen()) main.MoveFirst().ignore();
     ShowDVD(kSameCaption, kKeepSelection);
 }
 
 void MainWindow::ShowLast() {
+    if (isThumbView()) {
+        thumbs::SelectionTexts texts = selectionTexts();
+        const thumbs::ThumbStep step = m_thumbs->pager().ShowLast(texts);
+        showThumbStep(step, texts);
+        return;
+    }
     Recordset& main = m_catalogue.mainRecordset();
     if (main.IsOpen()) main.MoveLast().ignore();
     ShowDVD(kSameCaption, kKeepSelection);
@@ -335,24 +405,25 @@ void MainWindow::ShowLast() {
 
 void MainWindow::ShowNormalView() {
     if (!isVisible()) return;
+    m_thumbs->hide();
     ShowDVD(kSameCaption, m_txtSQL->text());
     WriteSetting(setting::View, settingvalue::ViewNormal);
     bool isNumber = false;
     m_id->text().toLongLong(&isNumber);
     if (!isNumber) return;
-    if (m_thumbId->text() == QLatin1StringView("ThumbID") || m_thumbId->text().isEmpty())
-        m_thumbId->setText(m_id->text());
+    m_thumbId->setText(m_thumbs->pager().ResolveThumbId(m_id->text()));
     Recordset& main = m_catalogue.mainRecordset();
     bool idOk = false;
     const qint64 thumbId = m_thumbId->text().toLongLong(&idOk);
-    if (idOk && main.Find(QStringLiteral("id = %1").arg(thumbId)).isOk() && main.IsEOF())
+    if (!idOk || (main.Find(QStringLiteral("id = %1").arg(thumbId)).isOk() && main.IsEOF()))
         main.MoveFirst().ignore();
     ShowDVD(kSameCaption, kKeepSelection);
 }
 
 void MainWindow::ShowMenu() {
     stopSlideShow();
-    // The DVD menu window arrives with the browsing windows.
+    m_thumbs->hide();
+    // The DVD menu window opens here once it exists.
 }
 
 void MainWindow::ShowTotalValue() {
@@ -368,8 +439,82 @@ void MainWindow::ShowTotalValue() {
 }
 
 void MainWindow::runQuickFilter(const QString& caption, const QString& sql) {
+    if (isThumbView()) {
+        FillThumbPage(true, caption, sql).ignore();
+        return;
+    }
     ShowDVD(caption, sql);
     ShowMenu();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    const KeyContext context{isThumbView() ? MainView::Thumbnail : MainView::Normal,
+                             ReadSetting(setting::Remote) == QLatin1StringView("1"),
+                             isSlideShowRunning(), windowTitle()};
+    const KeyCommand command =
+        m_keys.keyDown(KeyStrokeFromQt(event->key()), event->modifiers(), context);
+    if (command.action == KeyAction::None) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    runKeyCommand(command);
+}
+
+void MainWindow::runKeyCommand(const KeyCommand& command) {
+    switch (command.action) {
+        case KeyAction::PrevDVD:
+            PrevDVD(command.keyCode);
+            break;
+        case KeyAction::NextDVD:
+            NextDVD(command.keyCode);
+            break;
+        case KeyAction::ShowFirst:
+            ShowFirst();
+            break;
+        case KeyAction::ShowLast:
+            ShowLast();
+            break;
+        case KeyAction::SynopsisToStart:
+            m_tSynop->moveCursor(QTextCursor::Start);
+            break;
+        case KeyAction::SynopsisToEnd:
+            m_tSynop->moveCursor(QTextCursor::End);
+            break;
+        case KeyAction::ShowThumbView:
+            ShowThumbView();
+            break;
+        case KeyAction::ShowNormalView:
+            ShowNormalView();
+            break;
+        case KeyAction::ShowCompleteList:
+            if (isThumbView())
+                FillThumbPage(true, kCompleteListCaption, kCompleteListSql).ignore();
+            else
+                ShowDVD(kCompleteListCaption, kCompleteListSql);
+            break;
+        case KeyAction::StopSlideShow:
+        case KeyAction::PauseSlideShow:
+            stopSlideShow();
+            break;
+        case KeyAction::ResumeSlideShow:
+            m_timer1->start();  // with the interval it had
+            break;
+        case KeyAction::TypeAhead: {
+            const MainView view = isThumbView() ? MainView::Thumbnail : MainView::Normal;
+            Recordset& selection = view == MainView::Thumbnail ? m_thumbs->pager().recordset()
+                                                               : m_catalogue.mainRecordset();
+            TypeAheadFind(selection, command.searchText, view).ignore();
+            if (view == MainView::Thumbnail)
+                FillThumbPage(true, kSameCaption, kKeepSelection).ignore();
+            else
+                ShowDVD(kSameCaption, kKeepSelection);
+            break;
+        }
+        default:
+            // The windows the remote's number buttons and the other keys open arrive with
+            // their own parts of the program.
+            break;
+    }
 }
 
 void MainWindow::filterOnCastName() {

@@ -6,7 +6,11 @@
 #include <array>
 #include <functional>
 
+#include "mainwin/keys/keymap.h"
+#include "mainwin/thumbs/thumbpager.h"
+
 class Catalogue;
+class ThumbFrame;
 namespace mainlayout {
 class OneDiscLayout;
 struct LayoutInput;
@@ -37,6 +41,10 @@ public:
     void ShowFirst();
     void ShowLast();
     void ShowNormalView();
+    void ShowThumbView();
+    // Fills the thumbnail page (see the pager); failures go to the caller.
+    Status FillThumbPage(bool forward, const QString& caption, const QString& sql);
+    bool isThumbView() const;
     void ShowMenu();
     void ShowTotalValue();
     // Stored rating (hover false) or a preview up to star `index` (hover true).
@@ -62,6 +70,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -69,6 +78,9 @@ protected:
 
 private:
     void createControls();
+    void runKeyCommand(const KeyCommand& command);
+    void showThumbStep(const thumbs::ThumbStep& step, const thumbs::SelectionTexts& texts);
+    thumbs::SelectionTexts selectionTexts() const;
     void keepRestoredShape();
     mainlayout::LayoutInput layoutInput() const;
     void applyLayout(const mainlayout::OneDiscLayout& layout);
@@ -115,4 +127,6 @@ private:
     bool m_shaping = false;
     int m_synopsisPointerY = 0;
     std::function<void()> m_openSettings;
+    ThumbFrame* m_thumbs = nullptr;  // fThumb: shown exactly in the thumbnail view
+    MainKeyMap m_keys;
 };

@@ -27,6 +27,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress:
             for (int i = 0; i < 5; ++i)
                 if (watched == m_stars[static_cast<size_t>(i)]) starClicked(i);
+            if (watched == m_cover) QTimer::singleShot(0, this, [this] { ShowThumbView(); });
             break;
         case QEvent::MouseButtonDblClick:
             if (watched == m_tYear) {

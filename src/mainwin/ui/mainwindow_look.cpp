@@ -3,6 +3,7 @@
 #include "mainwin/layout/mainlayout.h"
 #include "mainwin/ui/mainwindow.h"
 #include "mainwin/ui/picturebutton.h"
+#include "mainwin/ui/thumbframe.h"
 #include "shell/services.h"
 #include "skins/skinstate.h"
 #include "skins/ui/skinwindow.h"
@@ -84,6 +85,7 @@ void MainWindow::FrmResize() {
         mainlayout::FrmResize(layoutInput(), WidgetMeasurer(m_tYear->font()));
     if (layout.isEmpty()) return;
     applyLayout(layout);
+    m_thumbs->layOut(frameGeometry().width(), 1440.0 / std::max(logicalDpiX(), 1));
     if (m_empty->isVisible()) m_empty->setGeometry(m_client->rect());
     vis(true);
 }
@@ -163,6 +165,10 @@ void MainWindow::ApplyMainSkin() {
     m_out->setStyleSheet(
         QStringLiteral("color: %1; background: %2; border: 2px solid %1;").arg(back, heading));
     colour(m_empty, heading);
+    m_thumbs->applySkin(text, heading, back, skinPicture(QStringLiteral("btnPrev.jpg")),
+                        skinPicture(QStringLiteral("btnPrevo.jpg")),
+                        skinPicture(QStringLiteral("btnNext.jpg")),
+                        skinPicture(QStringLiteral("btnNexto.jpg")));
     menuBar()->setStyleSheet(
         QStringLiteral("QMenuBar { background: %1; color: %2; }"
                        "QMenuBar::item:selected { background: %3; color: %1; }"

@@ -68,8 +68,9 @@ void MainWindow::createMenus() {
     connect(addItem(view, QStringLiteral("mnuViewNormal"), QStringLiteral("&Normal View"),
                     QKeySequence(Qt::Key_F5)),
             &QAction::triggered, this, [this] { ShowNormalView(); });
-    addItem(view, QStringLiteral("mnuViewThumb"), QStringLiteral("Thum&bnail View"),
-            QKeySequence(Qt::Key_F6), later);
+    connect(addItem(view, QStringLiteral("mnuViewThumb"), QStringLiteral("Thum&bnail View"),
+                    QKeySequence(Qt::Key_F6)),
+            &QAction::triggered, this, [this] { ShowThumbView(); });
     addItem(view, QStringLiteral("mnuViewSlide"), QStringLiteral("Slide S&how"),
             QKeySequence(Qt::Key_F7), later);
     view->addSeparator();
