@@ -22,6 +22,7 @@ ThumbFrame::ThumbFrame(Catalogue& catalogue, QWidget* parent)
     setObjectName(QStringLiteral("fThumb"));
     setMouseTracking(true);
     setAutoFillBackground(true);
+    setAttribute(Qt::WA_StyledBackground);  // the skin colour covers the one-disc view
     m_titleSo = makeLabel(QStringLiteral("ttitleSo"), this);
     m_titleSb = makeLabel(QStringLiteral("ttitleSb"), this);
     m_title = makeLabel(QStringLiteral("ttitle"), this);
