@@ -211,6 +211,42 @@ void NextDVD(benchmark::State& state) {
 }
 BENCHMARK(NextDVD)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A page turn of the thumbnail view: ten rows read, ten covers decoded and scaled, the
+// frame drawn (target: 30 ms).
+void ThumbnailPageTurn(benchmark::State& state) {
+    ShownMainWindow shown;
+    if (!showMainWindow(state, shown)) return;
+    MainWindow& window = *shown.window;
+    window.ShowThumbView();
+    QCoreApplication::processEvents();
+    if (!window.isThumbView()) {
+        fail(state, QStringLiteral("the thumbnail view did not open"));
+        return;
+    }
+    for (auto _ : state) {
+        window.NextDVD(34);
+        QCoreApplication::processEvents();
+        window.repaint();
+    }
+    noMessageShown(state);
+}
+BENCHMARK(ThumbnailPageTurn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One key of the type-ahead title search on the complete list, the disc found and shown
+// (target: 50 ms a key). The keys alternate so that each search finds another title.
+void TypeAheadKey(benchmark::State& state) {
+    ShownMainWindow shown;
+    if (!showMainWindow(state, shown)) return;
+    MainWindow& window = *shown.window;
+    int i = 0;
+    for (auto _ : state) {
+        QTest::keyClick(&window, (i++ % 2) ? Qt::Key_T : Qt::Key_M);
+        QCoreApplication::processEvents();
+    }
+    noMessageShown(state);
+}
+BENCHMARK(TypeAheadKey)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The whole program, from its start to the first disc drawn (target: 1 s). The update
 // check is off, so no network wait is included.
 void StartupToFirstDisc(benchmark::State& state) {

@@ -110,6 +110,14 @@ awk '
         printf "NextDVD: %.2f ms (target: at most 8 ms) %s; of which NextDVD %.2f, events %.2f, repaint %.2f ms\n",
             ms, verdict(ms <= 8), counter["NextDVD_ms"], counter["events_ms"], counter["repaint_ms"]
     }
+    $1 ~ /^ThumbnailPageTurn.*_median$/ {
+        ms = milliseconds($2, $3)
+        printf "ThumbnailPageTurn: %.2f ms (target: at most 30 ms) %s\n", ms, verdict(ms <= 30)
+    }
+    $1 ~ /^TypeAheadKey.*_median$/ {
+        ms = milliseconds($2, $3)
+        printf "TypeAheadKey: %.2f ms (target: at most 50 ms) %s\n", ms, verdict(ms <= 50)
+    }
     $1 ~ /^Memory.*_median$/ {
         counters()
         peak = counter["after_2000_MB"]
