@@ -2,6 +2,8 @@
 
 #include "shell/services.h"
 
+#include <cmath>
+
 QString CaptionWithCount(const QString& caption, const QString& presentCaption, qint64 count) {
     const QString number = QString::number(count) + QLatin1Char(')');
     if (caption != kSameCaption) return caption + QStringLiteral("   (") + number;
@@ -140,4 +142,57 @@ QString TotalValueText(const QVariant& sum, const QLocale& locale) {
 
 bool WrapsAtEnd(const QString& slideLoopSetting, bool slideShowRunning) {
     return slideLoopSetting != QLatin1StringView("0") || !slideShowRunning;
+}
+
+Result<QString> GenreListText(const QString& genreList) {
+    const QString shown = genreList.trimmed().replace(QLatin1Char('~'), QStringLiteral(", "));
+    if (shown.size() < 2) return Error{5, QStringLiteral("Invalid procedure call or argument")};
+    return shown.mid(2);
+}
+
+QString PriceText(const QVariant& price, const QLocale& locale) {
+    const QString text = price.toString().trimmed();
+    if (price.isNull() || text.isEmpty()) return {};
+    bool ok = false;
+    const double amount = text.toDouble(&ok);
+    return ok ? locale.toCurrencyString(amount) : text;
+}
+
+std::optional<QuickFilter> PurchaseFilter(const QString& dateText) {
+    const QDate date = QDate::fromString(dateText.trimmed(), QStringLiteral("M/d/yyyy"));
+    if (!date.isValid()) return std::nullopt;
+    return QuickFilter{kCaptionPrefix + QStringLiteral("Purchased on ") + dateText,
+                       QStringLiteral("SELECT * FROM dvd WHERE purch = #%1# ORDER BY title")
+                           .arg(date.toString(QStringLiteral("M/d/yyyy")))};
+}
+
+QuickFilter OwnerFilter(const QString& owner) {
+    return {
+        kCaptionPrefix + QStringLiteral("Owned By ") + owner,
+        QStringLiteral("SELECT * FROM dvd WHERE owner = '%1' ORDER BY title").arg(SqlQuote(owner))};
+}
+
+QuickFilter GenreFilter(const QString& genre) {
+    return {kCaptionPrefix + QStringLiteral("Genres - ") + genre,
+            QStringLiteral("SELECT * FROM dvd WHERE genre LIKE '%%1%' ORDER BY title")
+                .arg(SqlQuote(genre))};
+}
+
+QString SlideShowShortcutsText() {
+    return QStringLiteral("Key         Function\r") + QString(43, QLatin1Char('-')) +
+           QStringLiteral("\rEsc         Stop Slide Show.\rSpace     Pause/Resume Slide Show.");
+}
+
+std::optional<int> SlideIntervalMs(const QString& secondsText) {
+    bool ok = false;
+    const double seconds = secondsText.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(seconds)) return std::nullopt;
+    // Halves go to the even number, as the whole-number conversion of the text always has.
+    const double whole = std::nearbyint(seconds);
+    if (whole < 1 || whole > 60) return std::nullopt;
+    return static_cast<int>(std::nearbyint(seconds * 1000));
+}
+
+int SlideStepKey(const QString& slideThumbSetting) {
+    return slideThumbSetting == QLatin1StringView("True") ? 39 : 34;
 }

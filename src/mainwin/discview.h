@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/result.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QString>
@@ -64,3 +66,32 @@ QString TotalValueText(const QVariant& sum, const QLocale& locale = QLocale::sys
 // Whether moving past the last disc starts again at the first: always, except during a
 // slide show that is not set to loop.
 bool WrapsAtEnd(const QString& slideLoopSetting, bool slideShowRunning);
+
+// The additional information window.
+
+// The genre list as the window shows it: trimmed, every "~" turned into ", ", and the
+// first two characters (the separator before the first genre) dropped; "~Comedy~Drama"
+// shows "Comedy, Drama". A list shorter than two characters cannot be shown (5).
+Result<QString> GenreListText(const QString& genreList);
+// The price trimmed and in the locale's money format; nothing when there is no price. A
+// value that is not a number is shown as it is.
+QString PriceText(const QVariant& price, const QLocale& locale = QLocale::system());
+// Its quick filters. The purchase date only when the text is a month/day/year date;
+// owner and genre go into the statements quoted.
+std::optional<QuickFilter> PurchaseFilter(const QString& dateText);
+QuickFilter OwnerFilter(const QString& owner);
+QuickFilter GenreFilter(const QString& genre);
+
+// The slide show.
+
+inline constexpr QLatin1StringView kSlideSecondsMessage{
+    "Please enter a valid number from 1 to 60."};
+inline constexpr QLatin1StringView kSlideShortcutsTitle{" Slide Show Shortcuts"};
+// The box that names the keys of a running show.
+QString SlideShowShortcutsText();
+// The milliseconds between slides for the seconds typed: a number that, taken to the
+// nearest whole number (halves to the even one), lies from 1 to 60. Nothing otherwise.
+std::optional<int> SlideIntervalMs(const QString& secondsText);
+// The key code each step of the show passes to NextDVD: 39 (next cell) when SlideThumb is
+// "True", otherwise 34 (next page). Both are one disc in the one-disc view.
+int SlideStepKey(const QString& slideThumbSetting);

@@ -1,0 +1,292 @@
+#include "mainwin/ui/addinfowindow.h"
+
+#include "mainwin/discview.h"
+#include "mainwin/ui/mainwindow.h"
+#include "shell/placement.h"
+#include "shell/services.h"
+#include "shell/ui/windowplacement.h"
+#include "skins/colorfile.h"
+#include "skins/ui/skinnedbutton.h"
+#include "skins/ui/skinwindow.h"
+#include "skins/ui/windowskinner.h"
+#include "store/catalogue.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace {
+
+// The window as designed, in twips, and the least size the user can make it.
+constexpr int kDesignWidthTwips = 5750;
+constexpr int kDesignHeightTwips = 6300;
+constexpr int kNarrowestTwips = 5700;
+
+// Places inside the skinned frame, in pixels. The boxes that grow keep their left and
+// top; their sizes follow the window.
+constexpr QPoint kCaptionColumn(8, 0);
+constexpr int kValueLeft = 90;
+constexpr int kLineHeight = 18;
+constexpr QRect kPurch(kValueLeft, 8, 160, kLineHeight);
+constexpr QRect kPrice(kValueLeft, 28, 160, kLineHeight);
+constexpr QRect kOwner(kValueLeft, 48, 220, kLineHeight);
+constexpr QPoint kTrailer(72, 68);
+constexpr QPoint kGenre(8, 110);
+constexpr int kGenreHeight = 44;
+constexpr QPoint kNote(8, 176);
+constexpr int kNoteHeight = 60;
+constexpr QPoint kSpec(8, 258);
+constexpr QSize kButton(81, 27);
+
+QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QPlainTextEdit* makeTextBox(const QString& name, QWidget* parent) {
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return box;
+}
+
+// The main window's style sheet reaches its dialogs, and under a style sheet controls do
+// not take their window's palette: each is given the skinned palette itself.
+void giveControlsWindowPalette(QWidget& window) {
+    for (QWidget* control : window.findChildren<QWidget*>())
+        if (!control->isWindow()) control->setPalette(window.palette());
+}
+
+void setRole(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+AddInfoWindow::AddInfoWindow(MainWindow& main, Catalogue& catalogue)
+    : QDialog(&main), m_main(main), m_catalogue(catalogue) {
+    setObjectName(QStringLiteral("frmAddInfo"));
+    setWindowTitle(QStringLiteral("Additional Information"));
+    setModal(true);
+    resize(TwipsToPixels(kDesignWidthTwips, logicalDpiX()),
+           TwipsToPixels(kDesignHeightTwips, logicalDpiY()));
+    createControls();
+    applySkin();
+    fill();
+}
+
+void AddInfoWindow::createControls() {
+    m_lPurch = makeLabel(QStringLiteral("lPurch"), QStringLiteral("Purchased:"), this);
+    m_lPrice = makeLabel(QStringLiteral("lPrice"), QStringLiteral("Price:"), this);
+    m_lOwner = makeLabel(QStringLiteral("lOwner"), QStringLiteral("Owner:"), this);
+    m_lTrailer = makeLabel(QStringLiteral("lTrailer"), QStringLiteral("Trailer:"), this);
+    m_lGenre = makeLabel(QStringLiteral("lGenre"), QStringLiteral("Genre:"), this);
+    m_lNote = makeLabel(QStringLiteral("lNote"), QStringLiteral("Notes:"), this);
+    m_lSpec = makeLabel(QStringLiteral("lSpec"), QStringLiteral("Special Features:"), this);
+
+    m_txtPurch = makeLabel(QStringLiteral("txtPurch"), QString(), this);
+    m_txtPrice = makeLabel(QStringLiteral("txtPrice"), QString(), this);
+    m_txtOwner = makeLabel(QStringLiteral("txtOwner"), QString(), this);
+    for (QLabel* clickable : {m_txtPurch, m_txtOwner}) {
+        clickable->setCursor(Qt::PointingHandCursor);
+        clickable->installEventFilter(this);
+    }
+
+    // What is typed into the trailer box is not stored: it is there to be copied.
+    m_txtTrailer = new QLineEdit(this);
+    m_txtTrailer->setObjectName(QStringLiteral("txtTrailer"));
+    m_txtTrailer->setFrame(false);
+
+    m_txtGenre = makeTextBox(QStringLiteral("txtGenre"), this);
+    m_txtGenre->viewport()->installEventFilter(this);
+    m_txtNote = makeTextBox(QStringLiteral("txtNote"), this);
+    m_txtSpec = makeTextBox(QStringLiteral("txtSpec"), this);
+
+    m_cmdOK = new SkinnedButton(QStringLiteral("&OK"), this);
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK->setDefault(true);
+    connect(m_cmdOK, &QAbstractButton::clicked, this, [this] {
+        accept();
+        m_main.activateWindow();
+    });
+    placeControls();
+}
+
+void AddInfoWindow::applySkin() {
+    // The window's skinner goes with it; the look it gives stays on the window.
+    auto* skinner = new WindowSkinner(this);
+    SkinWindow(*this, *skinner);
+    SkinImageButton(*m_cmdOK, QStringLiteral("btn"));
+    giveControlsWindowPalette(*this);
+
+    const SkinState& skin = CurrentSkin();
+    const QColor heading = SkinColorToQColor(skin.SkinHeadingColor);
+    const QColor text = SkinColorToQColor(skin.SkinTextColor);
+    const QColor back = SkinColorToQColor(skin.SkinBackColor);
+    for (QLabel* caption : {m_lPurch, m_lPrice, m_lOwner, m_lTrailer, m_lGenre, m_lNote, m_lSpec})
+        setRole(caption, QPalette::WindowText, heading);
+    for (QLabel* value : {m_txtPurch, m_txtPrice, m_txtOwner})
+        setRole(value, QPalette::WindowText, text);
+    for (QWidget* box :
+         std::initializer_list<QWidget*>{m_txtGenre, m_txtTrailer, m_txtNote, m_txtSpec}) {
+        setRole(box, QPalette::Text, text);
+        setRole(box, QPalette::Base, back);
+    }
+    // A line edit without a frame draws its face from the style sheet's defaults, not from
+    // its palette, whenever a style sheet is in effect above it.
+    m_txtTrailer->setStyleSheet(
+        QStringLiteral("QLineEdit#txtTrailer { background: %1; color: %2; border: none; }")
+            .arg(back.name(), text.name()));
+}
+
+void AddInfoWindow::fill() {
+    // Filled in this order; a value that cannot be read leaves the rest as designed.
+    const Recordset& row = m_catalogue.mainRecordset();
+    const auto read = [&](const QString& name) -> Result<QString> {
+        if (Result<QVariant> value = row.Field(name); !value) return value.error();
+        return row.Text(name);
+    };
+    const auto fail = [](const Error& error) { ShowError(error.number, error.description); };
+
+    const Result<QString> genres = read(QStringLiteral("genre"));
+    if (!genres) return fail(genres.error());
+    const Result<QString> genreText = GenreListText(*genres);
+    if (!genreText) return fail(genreText.error());
+    m_txtGenre->setPlainText(*genreText);
+
+    const Result<QString> purch = read(QStringLiteral("purch"));
+    if (!purch) return fail(purch.error());
+    m_txtPurch->setText(*purch);
+
+    const Result<QString> owner = read(QStringLiteral("owner"));
+    if (!owner) return fail(owner.error());
+    m_txtOwner->setText(*owner);
+
+    const Result<QVariant> price = row.Field(QStringLiteral("price"));
+    if (!price) return fail(price.error());
+    m_txtPrice->setText(PriceText(*price));
+
+    const Result<QString> special = read(QStringLiteral("special"));
+    if (!special) return fail(special.error());
+    m_txtSpec->setPlainText(*special);
+
+    const Result<QString> notes = read(QStringLiteral("notes"));
+    if (!notes) return fail(notes.error());
+    m_txtNote->setPlainText(*notes);
+
+    const Result<QString> trailer = read(QStringLiteral("trailer"));
+    if (!trailer) return fail(trailer.error());
+    m_txtTrailer->setText(*trailer);
+    m_txtTrailer->setCursorPosition(0);
+}
+
+void AddInfoWindow::placeControls() {
+    const QRect inner = contentsRect();
+    const int width = inner.width();
+    const int height = inner.height();
+    const auto at = [&](QWidget* widget, const QRect& rect) {
+        widget->setGeometry(rect.translated(inner.topLeft()));
+    };
+    const auto caption = [&](QLabel* label, int top, int captionWidth) {
+        at(label, QRect(kCaptionColumn.x(), top, captionWidth, kLineHeight));
+    };
+    caption(m_lPurch, kPurch.top(), kValueLeft - kCaptionColumn.x());
+    caption(m_lPrice, kPrice.top(), kValueLeft - kCaptionColumn.x());
+    caption(m_lOwner, kOwner.top(), kValueLeft - kCaptionColumn.x());
+    caption(m_lTrailer, kTrailer.y(), kTrailer.x() - kCaptionColumn.x());
+    caption(m_lGenre, kGenre.y() - kLineHeight, width - 16);
+    caption(m_lNote, kNote.y() - kLineHeight, width - 16);
+    caption(m_lSpec, kSpec.y() - kLineHeight, width - 16);
+    at(m_txtPurch, kPurch);
+    at(m_txtPrice, kPrice);
+    at(m_txtOwner, kOwner);
+
+    at(m_txtTrailer, QRect(kTrailer, QSize(std::max(width - 80, 0), kLineHeight)));
+    at(m_txtGenre, QRect(kGenre, QSize(std::max(width - 16, 0), kGenreHeight)));
+    at(m_txtNote, QRect(kNote, QSize(std::max(width - 16, 0), kNoteHeight)));
+    at(m_txtSpec, QRect(kSpec, QSize(std::max(width - 16, 0), std::max(height - 310, 0))));
+    at(m_cmdOK, QRect(QPoint(width - 94, height - 41), kButton));
+}
+
+bool AddInfoWindow::keepLeastSize() {
+    // The rule speaks of the outer size, frame included; a width from 5700 to 5750 twips
+    // is left as it is.
+    const QRect outer = frameGeometry();
+    const int extraWidth = outer.width() - this->width();
+    const int extraHeight = outer.height() - this->height();
+    int width = outer.width();
+    int height = outer.height();
+    if (height < TwipsToPixels(kDesignHeightTwips, logicalDpiY()))
+        height = TwipsToPixels(kDesignHeightTwips, logicalDpiY());
+    if (width < TwipsToPixels(kNarrowestTwips, logicalDpiX()))
+        width = TwipsToPixels(kDesignWidthTwips, logicalDpiX());
+    if (width == outer.width() && height == outer.height()) return false;
+    m_resizing = true;
+    resize(width - extraWidth, height - extraHeight);
+    m_resizing = false;
+    return true;
+}
+
+void AddInfoWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (!m_resizing && keepLeastSize()) return;  // the resize to the least size places them
+    placeControls();
+}
+
+bool AddInfoWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        RestoreWindowPlacement(*this, placement::AdditionalInfo, RestoreMode::SkipFailingSteps)
+            .ignore();  // a dialog passes over the values it cannot use
+    return QDialog::event(event);
+}
+
+void AddInfoWindow::done(int result) {
+    SaveWindowPlacement(*this, placement::AdditionalInfo);
+    QDialog::done(result);
+}
+
+bool AddInfoWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == m_txtPurch) {
+            if (const auto filter = PurchaseFilter(m_txtPurch->text())) runFilter(*filter);
+        } else if (watched == m_txtOwner) {
+            runFilter(OwnerFilter(m_txtOwner->text()));
+        }
+    } else if (event->type() == QEvent::MouseButtonDblClick && watched == m_txtGenre->viewport()) {
+        // The box selects the word first; the whole genre is taken from there.
+        QTimer::singleShot(0, this, [this] { filterOnGenre(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void AddInfoWindow::filterOnGenre() {
+    QTextCursor cursor = m_txtGenre->textCursor();
+    const QString text = m_txtGenre->toPlainText();
+    const auto [start, length] = WidenToEntry(text, cursor.selectionStart(),
+                                              cursor.selectionEnd() - cursor.selectionStart());
+    cursor.setPosition(start);
+    cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+    m_txtGenre->setTextCursor(cursor);
+    const QString genre = text.mid(start, length);
+    if (genre.isEmpty()) return;
+    runFilter(GenreFilter(genre));
+}
+
+void AddInfoWindow::runFilter(const QuickFilter& filter) {
+    accept();
+    m_main.ShowDVD(filter.caption, filter.sql);
+    m_main.ShowMenu();
+}
+
+void ShowAddInfo(MainWindow& main, Catalogue& catalogue) {
+    AddInfoWindow window(main, catalogue);
+    window.exec();
+}

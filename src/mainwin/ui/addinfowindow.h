@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+class Catalogue;
+class MainWindow;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class SkinnedButton;
+struct QuickFilter;
+
+// frmAddInfo: the fields of the current disc that the one-disc view leaves out. Its
+// purchase date, owner and genres open the discs that share them in the main window.
+class AddInfoWindow final : public QDialog {
+    Q_OBJECT
+public:
+    // Loads the window: skin, colours, then the current disc of the main selection.
+    AddInfoWindow(MainWindow& main, Catalogue& catalogue);
+
+    // Closing saves the placement.
+    void done(int result) override;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void applySkin();
+    void fill();
+    void placeControls();
+    bool keepLeastSize();
+    void runFilter(const QuickFilter& filter);
+    void filterOnGenre();
+
+    MainWindow& m_main;
+    Catalogue& m_catalogue;
+    QLabel *m_lPurch = nullptr, *m_lPrice = nullptr, *m_lOwner = nullptr, *m_lTrailer = nullptr,
+           *m_lGenre = nullptr, *m_lNote = nullptr, *m_lSpec = nullptr;
+    QLabel *m_txtPurch = nullptr, *m_txtPrice = nullptr, *m_txtOwner = nullptr;
+    QLineEdit* m_txtTrailer = nullptr;
+    QPlainTextEdit *m_txtGenre = nullptr, *m_txtNote = nullptr, *m_txtSpec = nullptr;
+    SkinnedButton* m_cmdOK = nullptr;
+    bool m_resizing = false;
+};
+
+// Opens frmAddInfo modally over the main window.
+void ShowAddInfo(MainWindow& main, Catalogue& catalogue);

@@ -1,0 +1,220 @@
+#include "mainwin/ui/slideshowwindow.h"
+
+#include "mainwin/discview.h"
+#include "mainwin/ui/mainwindow.h"
+#include "shell/services.h"
+#include "shell/settingnames.h"
+#include "shell/settings.h"
+#include "shell/ui/remotekeys.h"
+#include "shell/ui/windowplacement.h"
+#include "skins/colorfile.h"
+#include "skins/ui/skinnedbutton.h"
+#include "skins/ui/skinwindow.h"
+#include "skins/ui/windowskinner.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace {
+
+// The window is always this size, in twips.
+constexpr int kWidthTwips = 3350;
+constexpr int kHeightTwips = 3550;
+
+const QString kTickName = QStringLiteral("slideShowTick");
+
+// The main window's style sheet reaches its dialogs, and under a style sheet controls do
+// not take their window's palette: each is given the skinned palette itself.
+void giveControlsWindowPalette(QWidget& window) {
+    for (QWidget* control : window.findChildren<QWidget*>())
+        if (!control->isWindow()) control->setPalette(window.palette());
+}
+
+void setRole(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+SlideShowWindow::SlideShowWindow(MainWindow& main) : QDialog(&main), m_main(main) {
+    setObjectName(QStringLiteral("frmTime"));
+    setWindowTitle(QStringLiteral("Slide Show Settings"));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(TwipsToPixels(kWidthTwips, logicalDpiX()),
+                 TwipsToPixels(kHeightTwips, logicalDpiY()));
+    createControls();
+    applySkin();
+    load();
+}
+
+void SlideShowWindow::createControls() {
+    m_label1 = new QLabel(QStringLiteral("Seconds Before Next:"), this);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_txtSec = new QLineEdit(this);
+    m_txtSec->setObjectName(QStringLiteral("txtSec"));
+    m_txtSec->setMaxLength(2);
+    InstallRemoteKeys(*m_txtSec);
+
+    // The caption stands to the left of the box.
+    m_ckLoop = new QCheckBox(QStringLiteral("Loop Continuously:"), this);
+    m_ckLoop->setObjectName(QStringLiteral("ckLoop"));
+    m_ckLoop->setLayoutDirection(Qt::RightToLeft);
+    InstallCheckBoxKeys(*m_ckLoop);
+
+    m_fNext = new QGroupBox(QStringLiteral("Move Thumbnail to:"), this);
+    m_fNext->setObjectName(QStringLiteral("fNext"));
+    m_oDVD = new QRadioButton(QStringLiteral("Next DVD"), m_fNext);
+    m_oDVD->setObjectName(QStringLiteral("oDVD"));
+    m_oDVD->setChecked(true);
+    m_oPg = new QRadioButton(QStringLiteral("Next Pg."), m_fNext);
+    m_oPg->setObjectName(QStringLiteral("oPg"));
+
+    m_cmdOK = new SkinnedButton(QStringLiteral("&OK"), this);
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK->setDefault(true);
+    connect(m_cmdOK, &QAbstractButton::clicked, this, [this] { okClicked(); });
+    m_cmdCancel = new SkinnedButton(QStringLiteral("&Cancel"), this);
+    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    connect(m_cmdCancel, &QAbstractButton::clicked, this, [this] { reject(); });
+
+    setTabOrder(m_txtSec, m_ckLoop);
+    setTabOrder(m_ckLoop, m_oDVD);
+    setTabOrder(m_oDVD, m_oPg);
+    setTabOrder(m_oPg, m_cmdOK);
+    setTabOrder(m_cmdOK, m_cmdCancel);
+    placeControls();
+}
+
+void SlideShowWindow::placeControls() {
+    // Places in pixels inside the skinned frame.
+    const QRect inner = contentsRect();
+    const auto at = [&](QWidget* widget, int left, int top, int width, int height) {
+        widget->setGeometry(QRect(left, top, width, height).translated(inner.topLeft()));
+    };
+    at(m_label1, 8, 10, 130, 20);
+    at(m_txtSec, 140, 8, 36, 22);
+    at(m_ckLoop, 8, 38, 168, 22);
+    at(m_fNext, 8, 68, std::max(inner.width() - 16, 0), 74);
+    m_oDVD->setGeometry(12, 22, 150, 20);
+    m_oPg->setGeometry(12, 46, 150, 20);
+    const int buttonTop = inner.height() - 40;
+    at(m_cmdOK, inner.width() / 2 - 86, buttonTop, 81, 27);
+    at(m_cmdCancel, inner.width() / 2 + 5, buttonTop, 81, 27);
+}
+
+void SlideShowWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    placeControls();
+}
+
+void SlideShowWindow::applySkin() {
+    // The window's skinner goes with it; the look it gives stays on the window.
+    auto* skinner = new WindowSkinner(this);
+    SkinWindow(*this, *skinner);
+    SkinImageButton(*m_cmdOK, QStringLiteral("btn"));
+    SkinImageButton(*m_cmdCancel, QStringLiteral("btn"));
+    giveControlsWindowPalette(*this);
+
+    const SkinState& skin = CurrentSkin();
+    const QColor heading = SkinColorToQColor(skin.SkinHeadingColor);
+    const QColor text = SkinColorToQColor(skin.SkinTextColor);
+    const QColor back = SkinColorToQColor(skin.SkinBackColor);
+    setRole(m_label1, QPalette::WindowText, heading);
+    setRole(m_ckLoop, QPalette::WindowText, heading);
+    setRole(m_fNext, QPalette::WindowText, heading);
+    setRole(m_oDVD, QPalette::WindowText, text);
+    setRole(m_oPg, QPalette::WindowText, text);
+    for (QWidget* control : std::initializer_list<QWidget*>{m_ckLoop, m_fNext, m_oDVD, m_oPg}) {
+        setRole(control, QPalette::Window, back);
+        control->setAutoFillBackground(true);
+    }
+}
+
+void SlideShowWindow::load() {
+    if (ReadSetting(setting::SlideSec).isEmpty()) {
+        WriteSetting(setting::SlideSec, settingvalue::DefaultSlideSec);
+        WriteSetting(setting::SlideLoop, settingvalue::DefaultSlideLoop);
+    }
+    // With the remote the box starts empty, ready for the remote's digits.
+    if (ReadSetting(setting::Remote) != QLatin1StringView("1"))
+        m_txtSec->setText(ReadSetting(setting::SlideSec));
+
+    // The loop setting taken as a number, as the check box's state: a text that is no
+    // number counts as 0, a number other than 0 or 1 is no state of the box.
+    bool isNumber = false;
+    const double loop = ReadSetting(setting::SlideLoop).trimmed().toDouble(&isNumber);
+    if (isNumber && loop != 0 && loop != 1) {
+        ShowError(380, QStringLiteral("Invalid property value"));
+        return;  // the window opens with what was filled
+    }
+    m_ckLoop->setChecked(isNumber && loop == 1);
+
+    if (ReadSetting(setting::SlideThumb) == settingvalue::False)
+        m_oPg->setChecked(true);
+    else
+        m_oDVD->setChecked(true);
+}
+
+bool SlideShowWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) m_txtSec->setFocus();
+    return QDialog::event(event);
+}
+
+void SlideShowWindow::okClicked() {
+    const std::optional<int> interval = SlideIntervalMs(m_txtSec->text());
+    if (!interval) {
+        ShowInfo(kSlideSecondsMessage);
+        m_txtSec->setFocus();
+        return;
+    }
+    WriteSetting(setting::SlideSec, m_txtSec->text());
+    WriteSetting(setting::SlideLoop,
+                 m_ckLoop->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteSetting(setting::SlideThumb,
+                 m_oDVD->isChecked() ? settingvalue::True : settingvalue::False);
+    accept();
+    ShowInfoTitled(kSlideShortcutsTitle, SlideShowShortcutsText());
+    StartSlideShow(m_main, *interval);
+}
+
+void SlideShowWindow::reject() {
+    QDialog::reject();
+    m_main.stopSlideShow();
+    m_main.activateWindow();
+}
+
+void ShowSlideShowWindow(MainWindow& main) {
+    SlideShowWindow window(main);
+    window.exec();
+}
+
+QTimer* SlideShowTimer(MainWindow& main) {
+    return main.findChild<QTimer*>(QStringLiteral("Timer1"), Qt::FindDirectChildrenOnly);
+}
+
+void ConnectSlideShowTick(MainWindow& main) {
+    QTimer* timer = SlideShowTimer(main);
+    if (!timer || timer->findChild<QObject*>(kTickName, Qt::FindDirectChildrenOnly)) return;
+    // The connection lives with a marker object of the timer, so it is made only once.
+    auto* tick = new QObject(timer);
+    tick->setObjectName(kTickName);
+    QObject::connect(timer, &QTimer::timeout, tick,
+                     [&main] { main.NextDVD(SlideStepKey(ReadSetting(setting::SlideThumb))); });
+}
+
+void StartSlideShow(MainWindow& main, int intervalMs) {
+    ConnectSlideShowTick(main);
+    if (QTimer* timer = SlideShowTimer(main)) {
+        timer->setInterval(intervalMs);
+        timer->start();
+    }
+}
