@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the store and main window benchmarks on a generated catalogue of 100,000 discs and
-# prints the medians of five repetitions.
+# Runs the store, main window and DVD menu benchmarks on a generated catalogue of 100,000
+# discs and prints the medians of five repetitions.
 #
 #   bench/run.sh BUILD_DIR [benchmark options, e.g. --benchmark_filter=ReadCover]
 #
@@ -20,6 +20,7 @@ shift
 
 bench="$build/bench/store_bench"
 mainwin="$build/bench/mainwin_bench"
+dvdmenu="$build/bench/dvdmenu_bench"
 generator="$build/tools/generate_catalogue"
 if [ ! -x "$bench" ]; then
     echo "run.sh: $bench was not built; Google Benchmark (libbenchmark-dev) is needed." >&2
@@ -28,6 +29,10 @@ fi
 if [ ! -x "$mainwin" ]; then
     echo "run.sh: $mainwin was not built; the main window benchmarks are left out." >&2
     mainwin=
+fi
+if [ ! -x "$dvdmenu" ]; then
+    echo "run.sh: $dvdmenu was not built; the DVD menu benchmarks are left out." >&2
+    dvdmenu=
 fi
 
 catalogue="${SHELVIO_BENCH_CATALOGUE:-$build/bench-data/catalogue-100000.mdb}"
@@ -44,7 +49,8 @@ fi
 
 results=$(mktemp)
 windowResults=$(mktemp)
-trap 'rm -f "$results" "$windowResults"' EXIT
+menuResults=$(mktemp)
+trap 'rm -f "$results" "$windowResults" "$menuResults"' EXIT
 
 # Runs one benchmark program, its output to the screen and to the file named; nothing when
 # the options select none of its benchmarks.
@@ -60,14 +66,15 @@ run_suite() {
 
 run_suite "$bench" "$results" "$@"
 run_suite "$mainwin" "$windowResults" "$@"
-if [ ! -s "$results" ] && [ ! -s "$windowResults" ]; then
+run_suite "$dvdmenu" "$menuResults" "$@"
+if [ ! -s "$results" ] && [ ! -s "$windowResults" ] && [ ! -s "$menuResults" ]; then
     echo "run.sh: the options select no benchmark." >&2
     exit 1
 fi
 
 echo
 echo "Medians of 5 repetitions:"
-grep -h '_median' "$results" "$windowResults" || true
+grep -h '_median' "$results" "$windowResults" "$menuResults" || true
 awk '
     $1 ~ /^KeysetOpen.*_median$/ { keyset = $2; keysetUnit = $3 }
     $1 ~ /^RawIdsInTitleOrder.*_median$/ { raw = $2; rawUnit = $3 }
@@ -125,3 +132,14 @@ awk '
         printf "Memory: %.1f MB open, %.1f MB after 1,000 discs, %.1f MB after 2,000 (target: at most 200 MB) %s; growth over the last 1,000: %.2f MB\n",
             counter["opened_MB"], counter["after_1000_MB"], peak, verdict(peak <= 200), growth
     }' "$windowResults"
+awk '
+    function milliseconds(value, unit) {
+        if (unit == "ns") return value / 1000000
+        if (unit == "us") return value / 1000
+        if (unit == "s") return value * 1000
+        return value
+    }
+    $1 ~ /^DvdMenuOpen.*_median$/ {
+        ms = milliseconds($2, $3)
+        printf "DvdMenuOpen: %.0f ms (target: at most 500 ms) %s\n", ms, ms <= 500 ? "met" : "MISSED"
+    }' "$menuResults"

@@ -1,0 +1,55 @@
+#include "mainwin/dvdmenu.h"
+
+#include <algorithm>
+
+namespace dvdmenu {
+
+QString ListStatement(const QString& selectionSql) {
+    static const QString star = QStringLiteral("SELECT *");
+    static const QString columns = QStringLiteral("SELECT id, year, title");
+    QString result;
+    result.reserve(selectionSql.size() + 16);
+    QChar quote;  // the quote character of the text being read, or null outside texts
+    for (qsizetype i = 0; i < selectionSql.size(); ++i) {
+        const QChar c = selectionSql.at(i);
+        if (!quote.isNull()) {
+            // A doubled quote stands for itself and the text goes on, which this
+            // reading handles as leaving the text and entering it again.
+            if (c == quote) quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (QStringView(selectionSql).mid(i).startsWith(star)) {
+            result += columns;
+            i += star.size() - 1;
+            continue;
+        }
+        result += c;
+    }
+    return result;
+}
+
+int YearColumnWidth(const QString& caption, QLatin1StringView word) {
+    return caption.indexOf(word) > 0 ? kYearWidth : 0;
+}
+
+Layout LayOut(QSize inner) {
+    Layout layout;
+    const int left = inner.width() - 94;
+    // Close sits at the bottom, Print a little further above it than the others are
+    // above each other.
+    int top = inner.height() - 43;
+    layout.buttons[Close] = QRect(QPoint(left, top), kButtonSize);
+    top -= 45;
+    layout.buttons[Print] = QRect(QPoint(left, top), kButtonSize);
+    for (int button = Delete; button >= Go; --button) {
+        top -= 39;
+        layout.buttons[static_cast<size_t>(button)] = QRect(QPoint(left, top), kButtonSize);
+    }
+    layout.label = QRect(7, 7, std::max(inner.width() - 110, 1), 17);
+    const int listWidth = inner.width() - 110;
+    const int listHeight = inner.height() - 35;
+    if (listWidth > 1 && listHeight > 1) layout.list = QRect(7, 25, listWidth, listHeight);
+    return layout;
+}
+
+}  // namespace dvdmenu

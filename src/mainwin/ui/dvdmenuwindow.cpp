@@ -1,0 +1,366 @@
+#include "mainwin/ui/dvdmenuwindow.h"
+
+#include "mainwin/discview.h"
+#include "mainwin/dvdmenu.h"
+#include "mainwin/ui/mainwindow.h"
+#include "shell/placement.h"
+#include "shell/services.h"
+#include "shell/ui/remotekeys.h"
+#include "shell/ui/windowplacement.h"
+#include "skins/colorfile.h"
+#include "skins/ui/skinnedbutton.h"
+#include "skins/ui/skinwindow.h"
+#include "skins/ui/windowskinner.h"
+#include "store/catalogue.h"
+#include "store/recordset.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace {
+
+// Rows kept once read: a few screenfuls, so that scrolling back and forth reads nothing
+// again, while a walk through the whole list keeps no more than this.
+constexpr size_t kRowsKept = 2000;
+
+constexpr int kDesignWidth = 520;
+
+void setRole(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+// ---- DvdMenuList ----
+
+DvdMenuList::DvdMenuList(QObject* parent) : QAbstractTableModel(parent) {}
+DvdMenuList::~DvdMenuList() = default;
+
+Status DvdMenuList::open(const QString& sql, const Connection& connection) {
+    auto rows = std::make_unique<Recordset>();
+    if (Status s = rows->Open(sql, connection, CursorType::Keyset, LockType::ReadOnly); !s)
+        return s;
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_count = static_cast<int>(std::max<qint64>(m_rows->RecordCount(), 0));
+    m_read.clear();
+    endResetModel();
+    return {};
+}
+
+int DvdMenuList::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_count;
+}
+
+int DvdMenuList::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant DvdMenuList::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_count) return {};
+    return row(index.row())[static_cast<size_t>(index.column())];
+}
+
+QVariant DvdMenuList::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    switch (section) {
+        case IdColumn:
+            return QString(dvdmenu::kIdHeader);
+        case YearColumn:
+            return QString(dvdmenu::kYearHeader);
+        case TitleColumn:
+            return QString(dvdmenu::kTitleHeader);
+        default:
+            return {};
+    }
+}
+
+QString DvdMenuList::text(int index, Column column) const {
+    if (index < 0 || index >= m_count) return {};
+    return row(index)[column];
+}
+
+const DvdMenuList::Row& DvdMenuList::row(int index) const {
+    if (auto found = m_read.find(index); found != m_read.end()) return found->second;
+    if (m_read.size() >= kRowsKept) m_read.clear();
+    Row values;
+    if (m_rows->MoveFirst().isOk() && m_rows->Move(index).isOk()) {
+        for (int column = 0; column < ColumnCount; ++column)
+            values[static_cast<size_t>(column)] = m_rows->Text(column);
+    }
+    return m_read.emplace(index, std::move(values)).first->second;
+}
+
+int DvdMenuList::rowOfId(const QString& id) const {
+    bool isNumber = false;
+    const qint64 number = id.toLongLong(&isNumber);
+    if (!isNumber || !m_rows || m_count == 0) return -1;
+    if (!m_rows->Find(QStringLiteral("id=") + QString::number(number)).isOk() || m_rows->IsEOF())
+        return -1;
+    return static_cast<int>(m_rows->AbsolutePosition() - 1);
+}
+
+int DvdMenuList::rowOfTitleStarting(const QString& typed) const {
+    if (!m_rows || m_count == 0) return -1;
+    // The same comparison as the main window's title search: every letter in any case.
+    if (!m_rows->Find(TypeAheadCriterion(typed)).isOk() || m_rows->IsEOF()) return -1;
+    return static_cast<int>(m_rows->AbsolutePosition() - 1);
+}
+
+// ---- DvdMenuWindow ----
+
+DvdMenuWindow::DvdMenuWindow(MainWindow& main, Catalogue& catalogue, Commands commands,
+                             TypeAhead::Clock clock)
+    : QDialog(&main),
+      m_main(main),
+      m_catalogue(catalogue),
+      m_commands(std::move(commands)),
+      m_typeAhead(std::move(clock)) {
+    setObjectName(QStringLiteral("frmMenu"));
+    setModal(true);
+    // Resizable, without minimise and maximise buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    resize(kDesignWidth, TwipsToPixels(dvdmenu::kLeastHeightTwips, logicalDpiY()));
+    createControls();
+    applySkin();
+    LoadMenuList();
+}
+
+DvdMenuWindow::~DvdMenuWindow() = default;
+
+void DvdMenuWindow::createControls() {
+    m_lTitles = new QLabel(QStringLiteral("DVD Titles:"), this);
+    m_lTitles->setObjectName(QStringLiteral("lTitles"));
+
+    m_model = new DvdMenuList(this);
+    m_lstTitles = new QTreeView(this);
+    m_lstTitles->setObjectName(QStringLiteral("lstTitles"));
+    // One row per disc, all the same height: the view then lays out any number of rows
+    // without asking for their contents.
+    m_lstTitles->setRootIsDecorated(false);
+    m_lstTitles->setItemsExpandable(false);
+    m_lstTitles->setUniformRowHeights(true);
+    m_lstTitles->setAllColumnsShowFocus(true);
+    m_lstTitles->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lstTitles->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lstTitles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lstTitles->setModel(m_model);
+    QHeaderView* header = m_lstTitles->header();
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(0);  // the id column, and the year column of most lists
+    header->setSectionsMovable(false);
+
+    struct ButtonSpec {
+        const char* name;
+        const char* caption;
+    };
+    static constexpr std::array<ButtonSpec, dvdmenu::ButtonCount> specs{{
+        {"cmdGo", "&Go"},
+        {"cmdSrch", "&Search"},
+        {"cmdOut", "Chec&k Out/In"},
+        {"cmdEdit", "&Edit"},
+        {"cmdDel", "&Delete"},
+        {"cmdPrint", "&Print"},
+        {"cmdCancel", "&Close"},
+    }};
+    for (size_t i = 0; i < specs.size(); ++i) {
+        auto* button = new SkinnedButton(QString::fromLatin1(specs[i].caption), this);
+        button->setObjectName(QString::fromLatin1(specs[i].name));
+        m_buttons[i] = button;
+    }
+    const auto on = [this](dvdmenu::Button button, auto action) {
+        connect(m_buttons[button], &QAbstractButton::clicked, this, action);
+    };
+    on(dvdmenu::Go, [this] { Go(); });
+    on(dvdmenu::Search, [this] { closeAndRun(m_commands.openSearch); });
+    on(dvdmenu::CheckOutIn, [this] { checkOutIn(); });
+    on(dvdmenu::Edit, [this] {
+        Go();
+        closeAndRun(m_commands.editDisc);
+    });
+    on(dvdmenu::Delete, [this] {
+        if (!m_commands.deleteDisc) return;
+        Go();
+        m_commands.deleteDisc();
+        LoadMenuList();
+    });
+    on(dvdmenu::Print, [this] { closeAndRun(m_commands.openPrint); });
+    on(dvdmenu::Close, [this] {
+        close();
+        m_main.activateWindow();
+        m_main.setFocus(Qt::OtherFocusReason);
+    });
+    m_buttons[dvdmenu::Search]->setEnabled(bool(m_commands.openSearch));
+    m_buttons[dvdmenu::CheckOutIn]->setEnabled(bool(m_commands.checkOutIn));
+    m_buttons[dvdmenu::Edit]->setEnabled(bool(m_commands.editDisc));
+    m_buttons[dvdmenu::Delete]->setEnabled(bool(m_commands.deleteDisc));
+    m_buttons[dvdmenu::Print]->setEnabled(bool(m_commands.openPrint));
+
+    // Enter and typed characters in the list; double-clicks anywhere in it, an empty list
+    // included.
+    m_lstTitles->installEventFilter(this);
+    m_lstTitles->viewport()->installEventFilter(this);
+    InstallRemoteListKeys(*m_lstTitles);
+    placeControls();
+}
+
+void DvdMenuWindow::applySkin() {
+    // The window's skinner goes with it; the look it gives stays on the window.
+    auto* skinner = new WindowSkinner(this);
+    SkinWindow(*this, *skinner);
+    for (SkinnedButton* button : m_buttons) SkinImageButton(*button, QStringLiteral("btn"));
+
+    const SkinState& skin = CurrentSkin();
+    setRole(m_lTitles, QPalette::WindowText, SkinColorToQColor(skin.SkinHeadingColor));
+    setRole(m_lstTitles, QPalette::Text, SkinColorToQColor(skin.SkinTextColor));
+    setRole(m_lstTitles, QPalette::Base, SkinColorToQColor(skin.SkinBackColor));
+}
+
+void DvdMenuWindow::LoadMenuList() {
+    if (!m_catalogue.mainRecordset().IsOpen()) return;
+    setWindowTitle(m_main.windowTitle());
+    if (Status s =
+            m_model->open(dvdmenu::ListStatement(m_main.selectionSql()), m_catalogue.connection());
+        !s) {
+        ShowError(s.error().number, s.error().description);
+        return;
+    }
+    QHeaderView* header = m_lstTitles->header();
+    const int yearWidth = dvdmenu::YearColumnWidth(windowTitle(), dvdmenu::kYearCaptionAtFill);
+    header->resizeSection(DvdMenuList::IdColumn, 0);
+    header->resizeSection(DvdMenuList::YearColumn, yearWidth);
+    header->resizeSection(DvdMenuList::TitleColumn,
+                          std::max(dvdmenu::TitleColumnWidth(m_lstTitles->width(), yearWidth), 0));
+    selectRow(m_model->rowOfId(m_main.shownId()));
+}
+
+void DvdMenuWindow::selectRow(int row) {
+    if (m_model->rowCount() == 0) return;
+    // The list stands on a row's first cell: bringing it into view scrolls the list up or
+    // down only, even when the title column is wider than the list.
+    if (row < 0) {
+        // No disc to select: the first row is the one the list stands on, unmarked.
+        m_lstTitles->selectionModel()->setCurrentIndex(m_model->index(0, DvdMenuList::IdColumn),
+                                                       QItemSelectionModel::NoUpdate);
+        return;
+    }
+    const QModelIndex index = m_model->index(row, DvdMenuList::IdColumn);
+    m_lstTitles->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_lstTitles->scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+void DvdMenuWindow::Go() {
+    if (m_model->rowCount() == 0) {
+        m_main.ShowDVD(kCompleteListCaption, kCompleteListSql);
+        LoadMenuList();
+        return;
+    }
+    const QModelIndex current = m_lstTitles->currentIndex();
+    const QString id = m_model->text(current.isValid() ? current.row() : 0, DvdMenuList::IdColumn);
+    bool isNumber = false;
+    id.toLongLong(&isNumber);
+    if (!isNumber) return;  // a disc deleted since the list was read
+    if (Status s = m_catalogue.mainRecordset().Find(QStringLiteral("id=") + id); !s) {
+        ShowError(s.error().number, s.error().description);
+        return;
+    }
+    m_main.ShowDVD(kSameCaption, kKeepSelection);
+}
+
+void DvdMenuWindow::typeAhead(QChar character) {
+    const int row = m_model->rowOfTitleStarting(m_typeAhead.add(character));
+    if (row >= 0) selectRow(row);
+}
+
+void DvdMenuWindow::checkOutIn() {
+    if (!m_commands.checkOutIn) return;
+    Go();
+    m_commands.checkOutIn();
+    LoadMenuList();
+    // A disc checked in leaves the selection of lent discs: show the one now selected.
+    if (windowTitle().contains(dvdmenu::kCurrentlyOutCaption)) Go();
+}
+
+void DvdMenuWindow::closeAndRun(const std::function<void()>& command) {
+    close();
+    if (command) command();
+}
+
+void DvdMenuWindow::placeControls() {
+    const QRect inner = contentsRect();
+    const dvdmenu::Layout layout = dvdmenu::LayOut(inner.size());
+    for (size_t i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->setGeometry(layout.buttons[i].translated(inner.topLeft()));
+    m_lTitles->setGeometry(layout.label.translated(inner.topLeft()));
+    if (layout.list) m_lstTitles->setGeometry(layout.list->translated(inner.topLeft()));
+    if (m_model->rowCount() == 0) return;
+    // The year column is counted for captions naming best pictures; it keeps the width the
+    // list was filled with.
+    const int yearWidth = dvdmenu::YearColumnWidth(windowTitle(), dvdmenu::kYearCaptionAtResize);
+    const int titleWidth = dvdmenu::TitleColumnWidth(m_lstTitles->width(), yearWidth);
+    if (titleWidth > 1) m_lstTitles->header()->resizeSection(DvdMenuList::TitleColumn, titleWidth);
+}
+
+bool DvdMenuWindow::keepLeastHeight() {
+    // The rule speaks of the outer height, frame included.
+    const int frame = frameGeometry().height() - height();
+    const int least = TwipsToPixels(dvdmenu::kLeastHeightTwips, logicalDpiY());
+    if (frameGeometry().height() >= least) return false;
+    m_resizing = true;
+    resize(width(), least - frame);
+    m_resizing = false;
+    return true;
+}
+
+void DvdMenuWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (!m_resizing && keepLeastHeight()) return;  // the resize to the least height places them
+    placeControls();
+}
+
+bool DvdMenuWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        m_lstTitles->setFocus(Qt::ActiveWindowFocusReason);
+        RestoreWindowPlacement(*this, placement::DvdMenu, RestoreMode::SkipFailingSteps)
+            .ignore();  // a dialog passes over the values it cannot use
+    }
+    return QDialog::event(event);
+}
+
+void DvdMenuWindow::done(int result) {
+    SaveWindowPlacement(*this, placement::DvdMenu);
+    QDialog::done(result);
+}
+
+bool DvdMenuWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_lstTitles && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            Go();
+            return true;
+        }
+        const QString typed = key->text();
+        if (typed.size() == 1 && typed.at(0).isPrint() &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            typeAhead(typed.at(0));
+            return true;
+        }
+    } else if (watched == m_lstTitles->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        Go();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ShowDvdMenu(MainWindow& main, Catalogue& catalogue, DvdMenuWindow::Commands commands) {
+    DvdMenuWindow window(main, catalogue, std::move(commands));
+    window.exec();
+}
