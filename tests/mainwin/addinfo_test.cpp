@@ -103,6 +103,8 @@ protected:
         OpenCatalogue(m_catalogue);
         ASSERT_TRUE(m_catalogue.isAvailable());
         m_main = std::make_unique<MainWindow>(m_catalogue);
+        // Modal windows the main window would open are stood in for.
+        m_main->setDialogs({[] {}, [] {}, [] {}});
         m_main->resize(1024, 768);
         m_main->Initialise();
         m_main->show();

@@ -29,6 +29,7 @@ protected:
         ASSERT_TRUE(m_catalogue.isAvailable());
         m_window = std::make_unique<MainWindow>(m_catalogue);
         m_window->resize(1024, 768);
+        m_window->setDialogs({[this] { ++m_menusOpened; }, [] {}, [] {}});
         m_window->Initialise();
         m_window->show();
     }
@@ -46,6 +47,7 @@ protected:
 
     std::unique_ptr<MainWindow> m_window;
     qint64 m_alien = 0, m_heat = 0, m_zulu = 0;
+    int m_menusOpened = 0;
 };
 
 TEST_F(MainWindowTest, OpensTheCompleteListAndWrapsRoundBothEnds) {
@@ -95,6 +97,7 @@ TEST_F(MainWindowTest, QuickFiltersOpenTheDiscsThatShareAValue) {
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Shelvio:   Rated PG   (2)"));
     QTest::mouseDClick(child("tYear"), Qt::LeftButton);
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Shelvio:   Released in 1983   (1)"));
+    EXPECT_EQ(m_menusOpened, 2);  // the DVD menu lists the filtered discs
     EXPECT_EQ(shownTitle(), QStringLiteral("Heat & Dust"));
 }
 

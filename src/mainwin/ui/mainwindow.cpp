@@ -3,7 +3,10 @@
 #include "mainwin/discview.h"
 #include "mainwin/keys/typeahead.h"
 #include "mainwin/layout/mainlayout.h"
+#include "mainwin/ui/addinfowindow.h"
+#include "mainwin/ui/dvdmenuwindow.h"
 #include "mainwin/ui/picturebutton.h"
+#include "mainwin/ui/slideshowwindow.h"
 #include "mainwin/ui/thumbframe.h"
 #include "shell/placement.h"
 #include "shell/programfolder.h"
@@ -62,6 +65,10 @@ MainWindow::MainWindow(Catalogue& catalogue, QWidget* parent)
     createMenus();
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
+    ConnectSlideShowTick(*this);
+    m_dialogs = {[this] { ShowDvdMenu(*this, m_catalogue); },
+                 [this] { ShowAddInfo(*this, m_catalogue); },
+                 [this] { ShowSlideShowWindow(*this); }};
 }
 
 MainWindow::~MainWindow() = default;
@@ -138,6 +145,7 @@ void MainWindow::createControls() {
     connect(m_cmdPrev, &QAbstractButton::clicked, this, [this] { PrevDVD(37); });
     connect(m_cmdNext, &QAbstractButton::clicked, this, [this] { NextDVD(39); });
     connect(m_cmdMenu, &QAbstractButton::clicked, this, [this] { ShowMenu(); });
+    connect(m_cmdInfo, &QAbstractButton::clicked, this, [this] { m_dialogs.additionalInfo(); });
 
     m_empty = makeLabel(QStringLiteral("lblEmpty"), m_client,
                         QStringLiteral("No discs yet \u2014 press Ctrl+N to add one"));
@@ -423,7 +431,7 @@ void MainWindow::ShowNormalView() {
 void MainWindow::ShowMenu() {
     stopSlideShow();
     m_thumbs->hide();
-    // The DVD menu window opens here once it exists.
+    m_dialogs.dvdMenu();
 }
 
 void MainWindow::ShowTotalValue() {
@@ -510,9 +518,18 @@ void MainWindow::runKeyCommand(const KeyCommand& command) {
                 ShowDVD(kSameCaption, kKeepSelection);
             break;
         }
+        case KeyAction::OpenDVDMenu:
+            m_dialogs.dvdMenu();
+            break;
+        case KeyAction::OpenAdditionalInfo:
+            m_dialogs.additionalInfo();
+            break;
+        case KeyAction::OpenSlideShow:
+            m_dialogs.slideShow();
+            break;
         default:
-            // The windows the remote's number buttons and the other keys open arrive with
-            // their own parts of the program.
+            // The windows the other remote buttons open arrive with their own parts of the
+            // program.
             break;
     }
 }

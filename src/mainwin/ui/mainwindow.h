@@ -67,6 +67,11 @@ public:
     void setOpenSettingsHandler(std::function<void()> handler) {
         m_openSettings = std::move(handler);
     }
+    // Who opens the dialogs of the window; tests put stand-ins here instead of modal windows.
+    struct Dialogs {
+        std::function<void()> dvdMenu, additionalInfo, slideShow;
+    };
+    void setDialogs(Dialogs dialogs) { m_dialogs = std::move(dialogs); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -127,6 +132,7 @@ private:
     bool m_shaping = false;
     int m_synopsisPointerY = 0;
     std::function<void()> m_openSettings;
+    Dialogs m_dialogs;
     ThumbFrame* m_thumbs = nullptr;  // fThumb: shown exactly in the thumbnail view
     MainKeyMap m_keys;
 };

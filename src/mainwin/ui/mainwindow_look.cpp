@@ -129,8 +129,12 @@ void MainWindow::ApplyMainSkin() {
     if (!m_skinner) m_skinner = new WindowSkinner(this);
     SkinWindow(*this, *m_skinner, skin);
     // One background fill only: the background picture covers the client area.
-    setStyleSheet(QStringLiteral("QMainWindow#frmMain { background: %1; }")
-                      .arg(cssColor(skin.SkinBackColor)));
+    // Through the palette, not a style sheet: a style sheet here would reach every dialog
+    // opened over the window and stop its controls taking their own skinned palette.
+    QPalette backdrop = palette();
+    backdrop.setColor(QPalette::Window, QColor(cssColor(skin.SkinBackColor)));
+    setPalette(backdrop);
+    setAutoFillBackground(true);
     m_cmdPrev->setPictures(skinPicture(QStringLiteral("btnPrev.jpg")),
                            skinPicture(QStringLiteral("btnPrevo.jpg")));
     m_cmdMenu->setPictures(skinPicture(QStringLiteral("btnMenu.jpg")),

@@ -71,22 +71,26 @@ void MainWindow::createMenus() {
     connect(addItem(view, QStringLiteral("mnuViewThumb"), QStringLiteral("Thum&bnail View"),
                     QKeySequence(Qt::Key_F6)),
             &QAction::triggered, this, [this] { ShowThumbView(); });
-    addItem(view, QStringLiteral("mnuViewSlide"), QStringLiteral("Slide S&how"),
-            QKeySequence(Qt::Key_F7), later);
+    connect(addItem(view, QStringLiteral("mnuViewSlide"), QStringLiteral("Slide S&how"),
+                    QKeySequence(Qt::Key_F7)),
+            &QAction::triggered, this, [this] { m_dialogs.slideShow(); });
     view->addSeparator();
     connect(addItem(view, QStringLiteral("mnuViewPrev"), QStringLiteral("&Previous DVD    "),
                     QKeySequence(Qt::Key_F8)),
             &QAction::triggered, this, [this] { PrevDVD(37); });
-    addItem(view, QStringLiteral("mnuViewMenu"), QStringLiteral("DVD &Menu   "),
-            QKeySequence(QStringLiteral("Ctrl+M")), later);
+    connect(addItem(view, QStringLiteral("mnuViewMenu"), QStringLiteral("DVD &Menu   "),
+                    QKeySequence(QStringLiteral("Ctrl+M"))),
+            &QAction::triggered, this, [this] { m_dialogs.dvdMenu(); });
     connect(addItem(view, QStringLiteral("mnuViewNext"), QStringLiteral("&Next DVD"),
                     QKeySequence(Qt::Key_F9)),
             &QAction::triggered, this, [this] { NextDVD(39); });
     view->addSeparator();
     m_skinsMenu = addMenu(bar, view, QStringLiteral("mnuViewSkins"), QStringLiteral("&Skins"));
     view->addSeparator();
-    addItem(view, QStringLiteral("mnuViewInfo"), QStringLiteral("&Additional Information  "),
-            QKeySequence(QStringLiteral("Ctrl+I")), later);
+    connect(
+        addItem(view, QStringLiteral("mnuViewInfo"), QStringLiteral("&Additional Information  "),
+                QKeySequence(QStringLiteral("Ctrl+I"))),
+        &QAction::triggered, this, [this] { m_dialogs.additionalInfo(); });
     addItem(view, QStringLiteral("mnuViewTrailers"), QStringLiteral("&Find Trailers"),
             QKeySequence(QStringLiteral("Ctrl+T")), later);
     connect(addItem(view, QStringLiteral("mnuViewTotal"), QStringLiteral("&Total DVD Value"),
