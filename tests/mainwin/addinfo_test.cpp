@@ -1,4 +1,4 @@
-#include "cataloguefixture.h"
+#include "mainwindowfixture.h"
 
 #include "mainwin/discview.h"
 #include "mainwin/ui/addinfowindow.h"
@@ -71,22 +71,7 @@ TEST(AddInfoText, FiltersQuoteTextsAndTakeOnlyDates) {
               QStringLiteral("SELECT * FROM dvd WHERE genre LIKE '%Kids'' Films%' ORDER BY title"));
 }
 
-// A skin of the test's own: button pictures and three distinct colours.
-void UseTestSkin() {
-    SkinState& skin = CurrentSkin();
-    skin = SkinState{};
-    skin.SkinPath = ProgramFile(QStringLiteral("Skins/Test/"));
-    QDir().mkpath(skin.SkinPath);
-    QImage picture(16, 16, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    picture.save(skin.SkinPath + QStringLiteral("btn.jpg"));
-    picture.save(skin.SkinPath + QStringLiteral("btno.jpg"));
-    skin.SkinTextColor = 230 + 256 * 230 + 65536 * 230;
-    skin.SkinHeadingColor = 255 + 256 * 128;
-    skin.SkinBackColor = 20 + 256 * 30 + 65536 * 60;
-}
-
-class AddInfoWindowTest : public CatalogueFixture {
+class AddInfoWindowTest : public MainWindowFixture {
 protected:
     void SetUp() override {
         CatalogueFixture::SetUp();
@@ -100,20 +85,8 @@ protected:
         addDisc(QStringLiteral("Zulu"), 1964, QStringLiteral("genre, purch, owner"),
                 QStringLiteral("'~War~Drama', '2023-01-02', 'Family'"));
         UseTestSkin();
-        OpenCatalogue(m_catalogue);
-        ASSERT_TRUE(m_catalogue.isAvailable());
-        m_main = std::make_unique<MainWindow>(m_catalogue);
-        // Modal windows the main window would open are stood in for.
-        m_main->setDialogs({[] {}, [] {}, [] {}});
-        m_main->resize(1024, 768);
-        m_main->Initialise();
-        m_main->show();
+        ASSERT_NO_FATAL_FAILURE(showMainWindow());
         services().messages.clear();
-    }
-    void TearDown() override {
-        m_main.reset();
-        CurrentSkin() = SkinState{};
-        CatalogueFixture::TearDown();
     }
 
     std::unique_ptr<AddInfoWindow> open() {
@@ -130,8 +103,6 @@ protected:
     static QColor role(QWidget* widget, QPalette::ColorRole r) {
         return widget->palette().color(r);
     }
-
-    std::unique_ptr<MainWindow> m_main;
 };
 
 TEST_F(AddInfoWindowTest, ShowsTheRestOfTheCurrentDisc) {

@@ -1,4 +1,4 @@
-#include "cataloguefixture.h"
+#include "mainwindowfixture.h"
 
 #include "mainwin/discview.h"
 #include "mainwin/dvdmenu.h"
@@ -84,22 +84,6 @@ TEST(DvdMenuRules, ButtonsStackUpFromTheBottomRightCorner) {
     EXPECT_TRUE(dvdmenu::LayOut(QSize(112, 37)).list.has_value());
 }
 
-// A skin of the test's own: button pictures and three distinct colours.
-void UseMenuTestSkin() {
-    SkinState& skin = CurrentSkin();
-    skin = SkinState{};
-    skin.SkinPath = ProgramFile(QStringLiteral("Skins/Menu/"));
-    QDir().mkpath(skin.SkinPath);
-    QImage picture(16, 16, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    picture.save(skin.SkinPath + QStringLiteral("btn.jpg"));
-    picture.fill(Qt::cyan);
-    picture.save(skin.SkinPath + QStringLiteral("btno.jpg"));
-    skin.SkinTextColor = 230 + 256 * 230 + 65536 * 230;
-    skin.SkinHeadingColor = 255 + 256 * 128;
-    skin.SkinBackColor = 20 + 256 * 30 + 65536 * 60;
-}
-
 // A fake clock for the type-ahead, in milliseconds.
 struct ManualClock {
     qint64 now = 1000000;
@@ -108,7 +92,7 @@ struct ManualClock {
     }
 };
 
-class DvdMenuTest : public CatalogueFixture {
+class DvdMenuTest : public MainWindowFixture {
 protected:
     void SetUp() override {
         CatalogueFixture::SetUp();
@@ -121,21 +105,9 @@ protected:
         m_starWars = addDisc(QStringLiteral("Star Wars"), 1977, QStringLiteral("genre"),
                              QStringLiteral("'~Science Fiction~Academy Award: Best Picture'"));
         m_zulu = addDisc(QStringLiteral("zulu"), 1964);
-        UseMenuTestSkin();
-        OpenCatalogue(m_catalogue);
-        ASSERT_TRUE(m_catalogue.isAvailable());
-        m_main = std::make_unique<MainWindow>(m_catalogue);
-        // Modal windows the main window would open are stood in for.
-        m_main->setDialogs({[] {}, [] {}, [] {}});
-        m_main->resize(1024, 768);
-        m_main->Initialise();
-        m_main->show();
+        UseTestSkin();
+        ASSERT_NO_FATAL_FAILURE(showMainWindow());
         services().messages.clear();
-    }
-    void TearDown() override {
-        m_main.reset();
-        CurrentSkin() = SkinState{};
-        CatalogueFixture::TearDown();
     }
 
     std::unique_ptr<DvdMenuWindow> open(DvdMenuWindow::Commands commands = {}, bool show = true) {
@@ -178,7 +150,6 @@ protected:
         return QStringLiteral("%1|%2|%3").arg(id).arg(year).arg(QString::fromUtf8(title));
     }
 
-    std::unique_ptr<MainWindow> m_main;
     ManualClock m_clock;
     qint64 m_alien = 0, m_heat = 0, m_stalker = 0, m_starWars = 0, m_zulu = 0;
 };

@@ -1,4 +1,4 @@
-#include "cataloguefixture.h"
+#include "mainwindowfixture.h"
 
 #include "mainwin/ui/mainwindow.h"
 #include "mainwin/ui/picturebutton.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-class MainWindowTest : public CatalogueFixture {
+class MainWindowTest : public MainWindowFixture {
 protected:
     void SetUp() override {
         CatalogueFixture::SetUp();
@@ -25,46 +25,35 @@ protected:
                          QStringLiteral("'2026-12-01', 'Ann', 'PG'"));
         m_zulu =
             addDisc(QStringLiteral("Zulu"), 1964, QStringLiteral("rating"), QStringLiteral("'PG'"));
-        OpenCatalogue(m_catalogue);
-        ASSERT_TRUE(m_catalogue.isAvailable());
-        m_window = std::make_unique<MainWindow>(m_catalogue);
-        m_window->resize(1024, 768);
-        m_window->setDialogs({[this] { ++m_menusOpened; }, [] {}, [] {}});
-        m_window->Initialise();
-        m_window->show();
-    }
-    void TearDown() override {
-        m_window.reset();
-        CatalogueFixture::TearDown();
+        ASSERT_NO_FATAL_FAILURE(showMainWindow({[this] { ++m_menusOpened; }, [] {}, [] {}}));
     }
     template <typename T = QLabel>
     T* child(const char* name) {
-        T* found = m_window->findChild<T*>(QString::fromLatin1(name));
+        T* found = m_main->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
     QString shownTitle() { return child("title")->text(); }
 
-    std::unique_ptr<MainWindow> m_window;
     qint64 m_alien = 0, m_heat = 0, m_zulu = 0;
     int m_menusOpened = 0;
 };
 
 TEST_F(MainWindowTest, OpensTheCompleteListAndWrapsRoundBothEnds) {
-    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Shelvio:   Complete List   (3)"));
+    EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Shelvio:   Complete List   (3)"));
     EXPECT_EQ(shownTitle(), QStringLiteral("Alien"));
     EXPECT_EQ(child<QLineEdit>("id")->text(), QString::number(m_alien));
     EXPECT_EQ(child<QLineEdit>("txtSQL")->text(),
               QStringLiteral("SELECT * FROM dvd ORDER BY title"));
-    m_window->PrevDVD(37);
+    m_main->PrevDVD(37);
     EXPECT_EQ(shownTitle(), QStringLiteral("Zulu"));
-    m_window->NextDVD(39);
+    m_main->NextDVD(39);
     EXPECT_EQ(shownTitle(), QStringLiteral("Alien"));
-    m_window->NextDVD(39);
+    m_main->NextDVD(39);
     EXPECT_EQ(shownTitle(), QStringLiteral("Heat & Dust"));  // "&" shows as itself
-    m_window->ShowLast();
+    m_main->ShowLast();
     EXPECT_EQ(shownTitle(), QStringLiteral("Zulu"));
-    m_window->ShowFirst();
+    m_main->ShowFirst();
     EXPECT_EQ(shownTitle(), QStringLiteral("Alien"));
 }
 
@@ -72,7 +61,7 @@ TEST_F(MainWindowTest, ShowsTheAwardsTheLoanAndTheRating) {
     EXPECT_TRUE(child("oscar")->isVisible());
     EXPECT_EQ(child("tOscar")->text(), QStringLiteral("Best Picture\nBest Director"));
     EXPECT_FALSE(child("out")->isVisible());
-    m_window->NextDVD(39);
+    m_main->NextDVD(39);
     EXPECT_FALSE(child("oscar")->isVisible());
     EXPECT_TRUE(child("out")->isVisible());
     EXPECT_TRUE(child("out")->text().contains(QStringLiteral("***CHECKED OUT***")));
@@ -92,19 +81,19 @@ TEST_F(MainWindowTest, ClickingAStarRatesTheDisc) {
 }
 
 TEST_F(MainWindowTest, QuickFiltersOpenTheDiscsThatShareAValue) {
-    m_window->NextDVD(39);
+    m_main->NextDVD(39);
     QTest::mouseDClick(child("tRating"), Qt::LeftButton);
-    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Shelvio:   Rated PG   (2)"));
+    EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Shelvio:   Rated PG   (2)"));
     QTest::mouseDClick(child("tYear"), Qt::LeftButton);
-    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Shelvio:   Released in 1983   (1)"));
+    EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Shelvio:   Released in 1983   (1)"));
     EXPECT_EQ(m_menusOpened, 2);  // the DVD menu lists the filtered discs
     EXPECT_EQ(shownTitle(), QStringLiteral("Heat & Dust"));
 }
 
 TEST_F(MainWindowTest, AnEmptySelectionKeepsTheCaptionAndTheLastDisc) {
-    m_window->ShowDVD(QStringLiteral("Shelvio:   Nothing"),
-                      QStringLiteral("SELECT * FROM dvd WHERE year = 1850"));
-    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Shelvio:   Complete List   (3)"));
+    m_main->ShowDVD(QStringLiteral("Shelvio:   Nothing"),
+                    QStringLiteral("SELECT * FROM dvd WHERE year = 1850"));
+    EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Shelvio:   Complete List   (3)"));
     EXPECT_EQ(child<QLineEdit>("id")->text(), QString::number(m_alien));
     EXPECT_FALSE(child("lblEmpty")->isVisible());
 }
@@ -142,8 +131,8 @@ TEST_F(MainWindowTest, HoverLightsOneButtonAtATime) {
 }
 
 TEST_F(MainWindowTest, ARestoredWindowKeepsItsShape) {
-    m_window->setWindowState(Qt::WindowNoState);
-    const qreal twips = 1440.0 / m_window->logicalDpiX();
+    m_main->setWindowState(Qt::WindowNoState);
+    const qreal twips = 1440.0 / m_main->logicalDpiX();
     struct Case {
         const char* screen;
         int widthPixels;
@@ -152,31 +141,31 @@ TEST_F(MainWindowTest, ARestoredWindowKeepsItsShape) {
     for (const Case& c :
          {Case{"Widescreen", 900, 1.6}, Case{"Full Screen", 900, 1.333}, Case{"", 900, 1.333}}) {
         WriteSetting(setting::Screen, QString::fromLatin1(c.screen));
-        m_window->resize(c.widthPixels, 200);
+        m_main->resize(c.widthPixels, 200);
         // The rule speaks of the outer size, frame included.
-        const QRect outer = m_window->frameGeometry();
-        EXPECT_EQ(m_window->width(), c.widthPixels) << c.screen;  // the width is the user's
+        const QRect outer = m_main->frameGeometry();
+        EXPECT_EQ(m_main->width(), c.widthPixels) << c.screen;  // the width is the user's
         EXPECT_NEAR(outer.height(), outer.width() / c.divisor, 1.0) << c.screen;
     }
-    m_window->resize(100, 100);  // narrower than 6600 twips snaps back
-    EXPECT_NEAR(m_window->frameGeometry().width(), 6600 / twips, 1.0);
+    m_main->resize(100, 100);  // narrower than 6600 twips snaps back
+    EXPECT_NEAR(m_main->frameGeometry().width(), 6600 / twips, 1.0);
 }
 
 TEST_F(MainWindowTest, AClosedCatalogueAsksForTheSettingsWindow) {
     int asked = 0;
-    m_window->setOpenSettingsHandler([&] { ++asked; });
+    m_main->setOpenSettingsHandler([&] { ++asked; });
     m_catalogue.close();
     m_catalogue.connection().SetConnectionString(QString());
-    m_window->ShowDVD(QStringLiteral("Same"), QStringLiteral("N"));
+    m_main->ShowDVD(QStringLiteral("Same"), QStringLiteral("N"));
     EXPECT_EQ(asked, 1);
 }
 
 TEST_F(MainWindowTest, TheThumbnailViewOpensOnTheShownDiscAndLeadsBack) {
-    m_window->NextDVD(39);  // Heat & Dust
-    m_window->ShowThumbView();
+    m_main->NextDVD(39);  // Heat & Dust
+    m_main->ShowThumbView();
     QWidget* frame = child<QWidget>("fThumb");
     ASSERT_TRUE(frame->isVisible());
-    EXPECT_TRUE(m_window->isThumbView());
+    EXPECT_TRUE(m_main->isThumbView());
     EXPECT_EQ(ReadSetting(setting::View), QStringLiteral("Thumb"));
     // Three discs: one page from the first disc, cell 0 highlighted.
     EXPECT_EQ(child("lThumb0")->text(), QStringLiteral("Alien"));
@@ -184,30 +173,30 @@ TEST_F(MainWindowTest, TheThumbnailViewOpensOnTheShownDiscAndLeadsBack) {
     EXPECT_FALSE(child("iThumb3")->isVisible());
     EXPECT_EQ(child("ttitle")->text(), QStringLiteral("Alien"));
     // Right moves the highlight; Enter opens that disc in the one-disc view.
-    QTest::keyClick(m_window.get(), Qt::Key_Right);
+    QTest::keyClick(m_main.get(), Qt::Key_Right);
     EXPECT_EQ(child("ttitle")->text(), QStringLiteral("Heat & Dust"));
-    QTest::keyClick(m_window.get(), Qt::Key_Right);
-    QTest::keyClick(m_window.get(), Qt::Key_Return);
+    QTest::keyClick(m_main.get(), Qt::Key_Right);
+    QTest::keyClick(m_main.get(), Qt::Key_Return);
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(shownTitle(), QStringLiteral("Zulu"));
     EXPECT_EQ(ReadSetting(setting::View), QStringLiteral("Normal"));
 }
 
 TEST_F(MainWindowTest, KeysMoveThroughTheSelectionAndTypeAheadFindsATitle) {
-    QTest::keyClick(m_window.get(), Qt::Key_Right);
+    QTest::keyClick(m_main.get(), Qt::Key_Right);
     EXPECT_EQ(shownTitle(), QStringLiteral("Heat & Dust"));
-    QTest::keyClick(m_window.get(), Qt::Key_End);
+    QTest::keyClick(m_main.get(), Qt::Key_End);
     EXPECT_EQ(shownTitle(), QStringLiteral("Zulu"));
-    QTest::keyClick(m_window.get(), Qt::Key_Home);
+    QTest::keyClick(m_main.get(), Qt::Key_Home);
     EXPECT_EQ(shownTitle(), QStringLiteral("Alien"));
-    QTest::keyClicks(m_window.get(), QStringLiteral("zu"));
+    QTest::keyClicks(m_main.get(), QStringLiteral("zu"));
     EXPECT_EQ(shownTitle(), QStringLiteral("Zulu"));
     // Esc goes back to the complete list from a filtered selection.
-    m_window->ShowDVD(QStringLiteral("Shelvio:   Rated PG"),
-                      QStringLiteral("SELECT * FROM dvd WHERE rating = 'PG' ORDER BY title"));
-    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Shelvio:   Rated PG   (2)"));
-    QTest::keyClick(m_window.get(), Qt::Key_Escape);
-    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Shelvio:   Complete List   (3)"));
+    m_main->ShowDVD(QStringLiteral("Shelvio:   Rated PG"),
+                    QStringLiteral("SELECT * FROM dvd WHERE rating = 'PG' ORDER BY title"));
+    EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Shelvio:   Rated PG   (2)"));
+    QTest::keyClick(m_main.get(), Qt::Key_Escape);
+    EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Shelvio:   Complete List   (3)"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "cataloguefixture.h"
+#include "mainwindowfixture.h"
 
 #include "mainwin/discview.h"
 #include "mainwin/ui/mainwindow.h"
@@ -53,21 +53,7 @@ TEST(SlideShowRules, StepKeyAndShortcutsText) {
                              "Space     Pause/Resume Slide Show."));
 }
 
-void UseTestSkin() {
-    SkinState& skin = CurrentSkin();
-    skin = SkinState{};
-    skin.SkinPath = ProgramFile(QStringLiteral("Skins/Test/"));
-    QDir().mkpath(skin.SkinPath);
-    QImage picture(16, 16, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    picture.save(skin.SkinPath + QStringLiteral("btn.jpg"));
-    picture.save(skin.SkinPath + QStringLiteral("btno.jpg"));
-    skin.SkinTextColor = 230 + 256 * 230 + 65536 * 230;
-    skin.SkinHeadingColor = 255 + 256 * 128;
-    skin.SkinBackColor = 20 + 256 * 30 + 65536 * 60;
-}
-
-class SlideShowWindowTest : public CatalogueFixture {
+class SlideShowWindowTest : public MainWindowFixture {
 protected:
     void SetUp() override {
         CatalogueFixture::SetUp();
@@ -75,22 +61,10 @@ protected:
         addDisc(QStringLiteral("Heat"), 1995);
         addDisc(QStringLiteral("Zulu"), 1964);
         UseTestSkin();
-        OpenCatalogue(m_catalogue);
-        ASSERT_TRUE(m_catalogue.isAvailable());
-        m_main = std::make_unique<MainWindow>(m_catalogue);
-        // Modal windows the main window would open are stood in for.
-        m_main->setDialogs({[] {}, [] {}, [] {}});
-        m_main->resize(1024, 768);
-        m_main->Initialise();
-        m_main->show();
+        ASSERT_NO_FATAL_FAILURE(showMainWindow());
         m_timer = SlideShowTimer(*m_main);
         ASSERT_NE(m_timer, nullptr);
         services().messages.clear();
-    }
-    void TearDown() override {
-        m_main.reset();
-        CurrentSkin() = SkinState{};
-        CatalogueFixture::TearDown();
     }
 
     std::unique_ptr<SlideShowWindow> open() {
@@ -112,7 +86,6 @@ protected:
     }
     QString shownTitle() { return m_main->findChild<QLabel*>(QStringLiteral("title"))->text(); }
 
-    std::unique_ptr<MainWindow> m_main;
     QTimer* m_timer = nullptr;
 };
 
