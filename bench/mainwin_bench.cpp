@@ -2,34 +2,18 @@
 // a 1920×1080 screen. The file is named by SHELVIO_BENCH_CATALOGUE (bench/run.sh makes one
 // with generate_catalogue). Settings, program folder and the offscreen screen are set up
 // in a temporary folder, so neither the user's settings nor the catalogue's owner matter.
-#include "mainwin/ui/mainwindow.h"
-#include "shell/programfolder.h"
-#include "shell/services.h"
-#include "shell/settingnames.h"
-#include "shell/settings.h"
-#include "skins/skinstate.h"
-#include "store/catalogue.h"
+#include "benchwindow.h"
 
 #include <QApplication>
-#include <QDate>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <memory>
 
 #ifndef SHELVIO_PROGRAM
 #error "SHELVIO_PROGRAM names the program whose start-up is timed"
@@ -37,76 +21,15 @@
 
 namespace {
 
-constexpr int kScreenWidth = 1920;
-constexpr int kScreenHeight = 1080;
-constexpr qint64 kExpectedDiscs = 100000;
+using namespace bench;
+
 constexpr int kStartTimeoutMs = 60000;
 
-// Stands in for the message boxes: a box during a benchmark means something went wrong,
-// and a real one would wait for a click that never comes.
-class BenchServices final : public UserInterfaceServices {
-public:
-    MessageAnswer showMessage(const MessageBoxRequest& request) override {
-        messages.append(request.text);
-        return request.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
-    }
-    void shellOpen(const QString&, const QString&, const QString&, int) override {}
-    void setBusyPointer(bool) override {}
-    void resetPointer() override {}
-
-    QStringList messages;
-};
-
-BenchServices* g_services = nullptr;
-
-QString cataloguePath() {
-    return qEnvironmentVariable("SHELVIO_BENCH_CATALOGUE");
-}
-
-void fail(benchmark::State& state, const QString& why) {
-    state.SkipWithError(why.toUtf8().constData());
-}
-
-// False, with the box's text as the error, when the program has shown a box.
-bool noMessageShown(benchmark::State& state) {
-    if (g_services->messages.isEmpty()) return true;
-    fail(state, QStringLiteral("a message box was shown: ") + g_services->messages.first());
-    return false;
-}
-
-double residentMegabytes() {
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
-           (1024.0 * 1024.0);
-}
-
 // The catalogue open and the main window shown on its first disc, skin loaded, as start-up
-// leaves them. The window goes before the catalogue it reads from.
-struct ShownMainWindow {
-    Catalogue catalogue;
-    std::unique_ptr<MainWindow> window;
-};
-
+// leaves them, and drawn full screen with its cover and stars.
 bool showMainWindow(benchmark::State& state, ShownMainWindow& shown) {
-    if (cataloguePath().isEmpty() || !QFile::exists(cataloguePath())) {
-        fail(state, QStringLiteral("SHELVIO_BENCH_CATALOGUE does not name a catalogue file"));
-        return false;
-    }
-    g_services->messages.clear();
-    OpenCatalogue(shown.catalogue);
-    if (!shown.catalogue.isAvailable() || !noMessageShown(state)) {
-        fail(state, QStringLiteral("the catalogue could not be opened"));
-        return false;
-    }
+    if (!openMainWindow(state, shown)) return false;
     const QScreen* screen = QGuiApplication::primaryScreen();
-    LoadSkin(CurrentSkin(), screen->size(), {});
-    shown.window = std::make_unique<MainWindow>(shown.catalogue);
-    shown.window->Initialise();
-    shown.window->show();
     if (!QTest::qWaitForWindowExposed(shown.window.get())) {
         fail(state, QStringLiteral("the main window was never exposed"));
         return false;
@@ -114,13 +37,8 @@ bool showMainWindow(benchmark::State& state, ShownMainWindow& shown) {
     QCoreApplication::processEvents();
     if (!noMessageShown(state)) return false;
 
+    if (!holdsEveryDisc(state, shown)) return false;
     MainWindow& window = *shown.window;
-    if (shown.catalogue.mainRecordset().RecordCount() != kExpectedDiscs) {
-        fail(state, QStringLiteral("expected %1 discs, the window's selection has %2")
-                        .arg(kExpectedDiscs)
-                        .arg(shown.catalogue.mainRecordset().RecordCount()));
-        return false;
-    }
     // The offscreen screen must really be full HD, or the figures are of a smaller window.
     if (window.width() < kScreenWidth * 9 / 10 || window.height() < kScreenHeight * 9 / 10) {
         fail(state, QStringLiteral("the window is %1×%2 on a %3×%4 screen, not full screen")
@@ -250,10 +168,7 @@ BENCHMARK(TypeAheadKey)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The whole program, from its start to the first disc drawn (target: 1 s). The update
 // check is off, so no network wait is included.
 void StartupToFirstDisc(benchmark::State& state) {
-    if (cataloguePath().isEmpty() || !QFile::exists(cataloguePath())) {
-        fail(state, QStringLiteral("SHELVIO_BENCH_CATALOGUE does not name a catalogue file"));
-        return;
-    }
+    if (!catalogueFileExists(state)) return;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("SHELVIO_QUIT_AFTER_START"), QStringLiteral("1"));
     const auto runOnce = [&state, &environment] {
@@ -281,62 +196,8 @@ void StartupToFirstDisc(benchmark::State& state) {
 }
 BENCHMARK(StartupToFirstDisc)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A full HD screen for the offscreen platform, without window frames, so a maximised
-// window is exactly the screen.
-bool writeScreenConfiguration(const QString& path) {
-    const QJsonObject screen{{QStringLiteral("name"), QStringLiteral("bench")},
-                             {QStringLiteral("x"), 0},
-                             {QStringLiteral("y"), 0},
-                             {QStringLiteral("width"), kScreenWidth},
-                             {QStringLiteral("height"), kScreenHeight},
-                             {QStringLiteral("logicalDpi"), 96},
-                             {QStringLiteral("logicalBaseDpi"), 96},
-                             {QStringLiteral("dpr"), 1.0}};
-    const QJsonObject configuration{{QStringLiteral("windowFrameMargins"), false},
-                                    {QStringLiteral("screens"), QJsonArray{screen}}};
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(configuration).toJson()) > 0;
-}
-
-// Settings of a user who has started the program before: the big catalogue, the update
-// check off and done today.
-void writeSettings(const QString& folder) {
-    CreateSettingsKey();
-    WriteSetting(setting::DBPath, cataloguePath());
-    WriteSetting(setting::DBKPath, folder + QLatin1Char('/') + QString::fromUtf16(kBackupFileName));
-    WriteSetting(setting::Update, QString(settingvalue::UpdateNever));
-    WriteSetting(setting::UpdateDt, QDate::currentDate());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-
-    // Everything the program reads or writes lives here, for this process and the
-    // programs it starts alike.
-    const QTemporaryDir folder;
-    const QString screenFile = folder.filePath(QStringLiteral("screen.json"));
-    if (!folder.isValid() || !writeScreenConfiguration(screenFile)) {
-        std::fprintf(stderr, "mainwin_bench: cannot write to a temporary folder\n");
-        return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screenFile));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(QStringLiteral("config"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(folder.filePath(QStringLiteral("data"))));
-    qputenv("SHELVIO_HOME", QFile::encodeName(folder.filePath(QStringLiteral("home"))));
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Shelvio"));
-    auto services = std::make_unique<BenchServices>();
-    g_services = services.get();
-    InstallServices(std::move(services));
-    writeSettings(folder.path());
-    // Prepared once: the skins are in place before the first timed start.
-    PrepareProgramFolder();
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWindowBenchmarks(argc, argv, "mainwin_bench");
 }

@@ -1,41 +1,29 @@
 // The catalogue store on a catalogue of the size a large collection reaches. The file is
 // named by SHELVIO_BENCH_CATALOGUE (bench/run.sh makes one with generate_catalogue).
+#include "benchsupport.h"
+
 #include "store/connection.h"
 #include "store/database.h"
 #include "store/recordset.h"
 
-#include <QFile>
 #include <QString>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <array>
-#include <cstdio>
 #include <string>
 
 namespace {
 
-constexpr qint64 kExpectedDiscs = 100000;
+using namespace bench;
+
 const QString kAllDiscs = QStringLiteral("SELECT * FROM dvd ORDER BY title");
 
-QString cataloguePath() {
-    return qEnvironmentVariable("SHELVIO_BENCH_CATALOGUE");
-}
-
-void fail(benchmark::State& state, const QString& why) {
-    state.SkipWithError(why.toUtf8().constData());
-}
-
 bool openConnection(benchmark::State& state, Connection& connection) {
-    const QString path = cataloguePath();
-    if (path.isEmpty() || !QFile::exists(path)) {
-        fail(state, QStringLiteral("SHELVIO_BENCH_CATALOGUE does not name a catalogue file"));
-        return false;
-    }
-    connection.SetConnectionString(ConnectionStringFor(path));
+    if (!catalogueFileExists(state)) return false;
+    connection.SetConnectionString(ConnectionStringFor(cataloguePath()));
     if (Status s = connection.Open(); !s) {
         fail(state, s.error().description);
         return false;
@@ -65,16 +53,6 @@ bool moveOn(benchmark::State& state, Recordset& discs) {
     if (s && discs.IsEOF()) s = discs.MoveFirst();
     if (!s) fail(state, s.error().description);
     return s.isOk();
-}
-
-double residentMegabytes() {
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
-           (1024.0 * 1024.0);
 }
 
 // Memory that opening the complete list adds (target: at most 40 MB). First, so that no

@@ -1,0 +1,21 @@
+#pragma once
+
+// Pieces every benchmark program shares: the catalogue it runs on, failing a benchmark
+// with a reason, and the process's resident memory.
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+namespace bench {
+
+// The generated catalogue holds this many discs; figures of a smaller one mean nothing.
+inline constexpr qint64 kExpectedDiscs = 100000;
+
+// The catalogue file named by SHELVIO_BENCH_CATALOGUE.
+QString cataloguePath();
+// False, and the benchmark failed, when SHELVIO_BENCH_CATALOGUE names no existing file.
+bool catalogueFileExists(benchmark::State& state);
+void fail(benchmark::State& state, const QString& why);
+double residentMegabytes();
+
+}  // namespace bench
