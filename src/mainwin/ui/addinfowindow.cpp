@@ -1,6 +1,7 @@
 #include "mainwin/ui/addinfowindow.h"
 
 #include "mainwin/discview.h"
+#include "mainwin/ui/dialogskin.h"
 #include "mainwin/ui/mainwindow.h"
 #include "shell/placement.h"
 #include "shell/services.h"
@@ -8,7 +9,6 @@
 #include "skins/colorfile.h"
 #include "skins/ui/skinnedbutton.h"
 #include "skins/ui/skinwindow.h"
-#include "skins/ui/windowskinner.h"
 #include "store/catalogue.h"
 
 #include <QLabel>
@@ -53,19 +53,6 @@ QPlainTextEdit* makeTextBox(const QString& name, QWidget* parent) {
     box->setReadOnly(true);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return box;
-}
-
-// The main window's style sheet reaches its dialogs, and under a style sheet controls do
-// not take their window's palette: each is given the skinned palette itself.
-void giveControlsWindowPalette(QWidget& window) {
-    for (QWidget* control : window.findChildren<QWidget*>())
-        if (!control->isWindow()) control->setPalette(window.palette());
-}
-
-void setRole(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, color);
-    widget->setPalette(palette);
 }
 
 }  // namespace
@@ -120,24 +107,21 @@ void AddInfoWindow::createControls() {
 }
 
 void AddInfoWindow::applySkin() {
-    // The window's skinner goes with it; the look it gives stays on the window.
-    auto* skinner = new WindowSkinner(this);
-    SkinWindow(*this, *skinner);
-    SkinImageButton(*m_cmdOK, QStringLiteral("btn"));
-    giveControlsWindowPalette(*this);
+    SkinDialog(*this, {m_cmdOK});
+    GiveControlsWindowPalette(*this);
 
     const SkinState& skin = CurrentSkin();
     const QColor heading = SkinColorToQColor(skin.SkinHeadingColor);
     const QColor text = SkinColorToQColor(skin.SkinTextColor);
     const QColor back = SkinColorToQColor(skin.SkinBackColor);
     for (QLabel* caption : {m_lPurch, m_lPrice, m_lOwner, m_lTrailer, m_lGenre, m_lNote, m_lSpec})
-        setRole(caption, QPalette::WindowText, heading);
+        SetPaletteRole(caption, QPalette::WindowText, heading);
     for (QLabel* value : {m_txtPurch, m_txtPrice, m_txtOwner})
-        setRole(value, QPalette::WindowText, text);
+        SetPaletteRole(value, QPalette::WindowText, text);
     for (QWidget* box :
          std::initializer_list<QWidget*>{m_txtGenre, m_txtTrailer, m_txtNote, m_txtSpec}) {
-        setRole(box, QPalette::Text, text);
-        setRole(box, QPalette::Base, back);
+        SetPaletteRole(box, QPalette::Text, text);
+        SetPaletteRole(box, QPalette::Base, back);
     }
     // A line edit without a frame draws its face from the style sheet's defaults, not from
     // its palette, whenever a style sheet is in effect above it.

@@ -2,6 +2,7 @@
 
 #include "mainwin/discview.h"
 #include "mainwin/dvdmenu.h"
+#include "mainwin/ui/dialogskin.h"
 #include "mainwin/ui/mainwindow.h"
 #include "shell/placement.h"
 #include "shell/services.h"
@@ -10,7 +11,6 @@
 #include "skins/colorfile.h"
 #include "skins/ui/skinnedbutton.h"
 #include "skins/ui/skinwindow.h"
-#include "skins/ui/windowskinner.h"
 #include "store/catalogue.h"
 #include "store/recordset.h"
 
@@ -28,12 +28,6 @@ namespace {
 constexpr size_t kRowsKept = 2000;
 
 constexpr int kDesignWidth = 520;
-
-void setRole(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, color);
-    widget->setPalette(palette);
-}
 
 }  // namespace
 
@@ -212,15 +206,12 @@ void DvdMenuWindow::createControls() {
 }
 
 void DvdMenuWindow::applySkin() {
-    // The window's skinner goes with it; the look it gives stays on the window.
-    auto* skinner = new WindowSkinner(this);
-    SkinWindow(*this, *skinner);
-    for (SkinnedButton* button : m_buttons) SkinImageButton(*button, QStringLiteral("btn"));
+    SkinDialog(*this, QList<SkinnedButton*>(m_buttons.begin(), m_buttons.end()));
 
     const SkinState& skin = CurrentSkin();
-    setRole(m_lTitles, QPalette::WindowText, SkinColorToQColor(skin.SkinHeadingColor));
-    setRole(m_lstTitles, QPalette::Text, SkinColorToQColor(skin.SkinTextColor));
-    setRole(m_lstTitles, QPalette::Base, SkinColorToQColor(skin.SkinBackColor));
+    SetPaletteRole(m_lTitles, QPalette::WindowText, SkinColorToQColor(skin.SkinHeadingColor));
+    SetPaletteRole(m_lstTitles, QPalette::Text, SkinColorToQColor(skin.SkinTextColor));
+    SetPaletteRole(m_lstTitles, QPalette::Base, SkinColorToQColor(skin.SkinBackColor));
 }
 
 void DvdMenuWindow::LoadMenuList() {

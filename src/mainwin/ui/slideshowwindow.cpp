@@ -1,6 +1,7 @@
 #include "mainwin/ui/slideshowwindow.h"
 
 #include "mainwin/discview.h"
+#include "mainwin/ui/dialogskin.h"
 #include "mainwin/ui/mainwindow.h"
 #include "shell/services.h"
 #include "shell/settingnames.h"
@@ -10,7 +11,6 @@
 #include "skins/colorfile.h"
 #include "skins/ui/skinnedbutton.h"
 #include "skins/ui/skinwindow.h"
-#include "skins/ui/windowskinner.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -27,19 +27,6 @@ constexpr int kWidthTwips = 3350;
 constexpr int kHeightTwips = 3550;
 
 const QString kTickName = QStringLiteral("slideShowTick");
-
-// The main window's style sheet reaches its dialogs, and under a style sheet controls do
-// not take their window's palette: each is given the skinned palette itself.
-void giveControlsWindowPalette(QWidget& window) {
-    for (QWidget* control : window.findChildren<QWidget*>())
-        if (!control->isWindow()) control->setPalette(window.palette());
-}
-
-void setRole(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, color);
-    widget->setPalette(palette);
-}
 
 }  // namespace
 
@@ -117,24 +104,20 @@ void SlideShowWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void SlideShowWindow::applySkin() {
-    // The window's skinner goes with it; the look it gives stays on the window.
-    auto* skinner = new WindowSkinner(this);
-    SkinWindow(*this, *skinner);
-    SkinImageButton(*m_cmdOK, QStringLiteral("btn"));
-    SkinImageButton(*m_cmdCancel, QStringLiteral("btn"));
-    giveControlsWindowPalette(*this);
+    SkinDialog(*this, {m_cmdOK, m_cmdCancel});
+    GiveControlsWindowPalette(*this);
 
     const SkinState& skin = CurrentSkin();
     const QColor heading = SkinColorToQColor(skin.SkinHeadingColor);
     const QColor text = SkinColorToQColor(skin.SkinTextColor);
     const QColor back = SkinColorToQColor(skin.SkinBackColor);
-    setRole(m_label1, QPalette::WindowText, heading);
-    setRole(m_ckLoop, QPalette::WindowText, heading);
-    setRole(m_fNext, QPalette::WindowText, heading);
-    setRole(m_oDVD, QPalette::WindowText, text);
-    setRole(m_oPg, QPalette::WindowText, text);
+    SetPaletteRole(m_label1, QPalette::WindowText, heading);
+    SetPaletteRole(m_ckLoop, QPalette::WindowText, heading);
+    SetPaletteRole(m_fNext, QPalette::WindowText, heading);
+    SetPaletteRole(m_oDVD, QPalette::WindowText, text);
+    SetPaletteRole(m_oPg, QPalette::WindowText, text);
     for (QWidget* control : std::initializer_list<QWidget*>{m_ckLoop, m_fNext, m_oDVD, m_oPg}) {
-        setRole(control, QPalette::Window, back);
+        SetPaletteRole(control, QPalette::Window, back);
         control->setAutoFillBackground(true);
     }
 }
