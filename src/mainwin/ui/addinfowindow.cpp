@@ -37,7 +37,7 @@ constexpr QPoint kGenre(8, 110);
 constexpr int kGenreHeight = 44;
 constexpr QPoint kNote(8, 176);
 constexpr int kNoteHeight = 60;
-constexpr QPoint kSpec(8, 258);
+constexpr QPoint kSpecialFeatures(8, 258);
 constexpr QSize kButton(81, 27);
 
 QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
@@ -187,7 +187,7 @@ void AddInfoWindow::placeControls() {
     caption(m_lTrailer, kTrailer.y(), kTrailer.x() - kCaptionColumn.x());
     caption(m_lGenre, kGenre.y() - kLineHeight, width - 16);
     caption(m_lNote, kNote.y() - kLineHeight, width - 16);
-    caption(m_lSpec, kSpec.y() - kLineHeight, width - 16);
+    caption(m_lSpec, kSpecialFeatures.y() - kLineHeight, width - 16);
     at(m_txtPurch, kPurch);
     at(m_txtPrice, kPrice);
     at(m_txtOwner, kOwner);
@@ -195,7 +195,8 @@ void AddInfoWindow::placeControls() {
     at(m_txtTrailer, QRect(kTrailer, QSize(std::max(width - 80, 0), kLineHeight)));
     at(m_txtGenre, QRect(kGenre, QSize(std::max(width - 16, 0), kGenreHeight)));
     at(m_txtNote, QRect(kNote, QSize(std::max(width - 16, 0), kNoteHeight)));
-    at(m_txtSpec, QRect(kSpec, QSize(std::max(width - 16, 0), std::max(height - 310, 0))));
+    at(m_txtSpec,
+       QRect(kSpecialFeatures, QSize(std::max(width - 16, 0), std::max(height - 310, 0))));
     at(m_cmdOK, QRect(QPoint(width - 94, height - 41), kButton));
 }
 

@@ -151,11 +151,11 @@ void DvdMenuWindow::createControls() {
     header->setMinimumSectionSize(0);  // the id column, and the year column of most lists
     header->setSectionsMovable(false);
 
-    struct ButtonSpec {
+    struct ButtonLook {
         const char* name;
         const char* caption;
     };
-    static constexpr std::array<ButtonSpec, dvdmenu::ButtonCount> specs{{
+    static constexpr std::array<ButtonLook, dvdmenu::ButtonCount> looks{{
         {"cmdGo", "&Go"},
         {"cmdSrch", "&Search"},
         {"cmdOut", "Chec&k Out/In"},
@@ -164,9 +164,9 @@ void DvdMenuWindow::createControls() {
         {"cmdPrint", "&Print"},
         {"cmdCancel", "&Close"},
     }};
-    for (size_t i = 0; i < specs.size(); ++i) {
-        auto* button = new SkinnedButton(QString::fromLatin1(specs[i].caption), this);
-        button->setObjectName(QString::fromLatin1(specs[i].name));
+    for (size_t i = 0; i < looks.size(); ++i) {
+        auto* button = new SkinnedButton(QString::fromLatin1(looks[i].caption), this);
+        button->setObjectName(QString::fromLatin1(looks[i].name));
         m_buttons[i] = button;
     }
     const auto on = [this](dvdmenu::Button button, auto action) {
