@@ -76,7 +76,8 @@ void AddInfoWindow::createControls() {
     m_lTrailer = makeLabel(QStringLiteral("lTrailer"), QStringLiteral("Trailer:"), this);
     m_lGenre = makeLabel(QStringLiteral("lGenre"), QStringLiteral("Genre:"), this);
     m_lNote = makeLabel(QStringLiteral("lNote"), QStringLiteral("Notes:"), this);
-    m_lSpec = makeLabel(QStringLiteral("lSpec"), QStringLiteral("Special Features:"), this);
+    m_lSpecialFeatures =
+        makeLabel(QStringLiteral("lSpec"), QStringLiteral("Special Features:"), this);
 
     m_txtPurch = makeLabel(QStringLiteral("txtPurch"), QString(), this);
     m_txtPrice = makeLabel(QStringLiteral("txtPrice"), QString(), this);
@@ -94,7 +95,7 @@ void AddInfoWindow::createControls() {
     m_txtGenre = makeTextBox(QStringLiteral("txtGenre"), this);
     m_txtGenre->viewport()->installEventFilter(this);
     m_txtNote = makeTextBox(QStringLiteral("txtNote"), this);
-    m_txtSpec = makeTextBox(QStringLiteral("txtSpec"), this);
+    m_txtSpecialFeatures = makeTextBox(QStringLiteral("txtSpec"), this);
 
     m_cmdOK = new SkinnedButton(QStringLiteral("&OK"), this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -114,12 +115,13 @@ void AddInfoWindow::applySkin() {
     const QColor heading = SkinColorToQColor(skin.SkinHeadingColor);
     const QColor text = SkinColorToQColor(skin.SkinTextColor);
     const QColor back = SkinColorToQColor(skin.SkinBackColor);
-    for (QLabel* caption : {m_lPurch, m_lPrice, m_lOwner, m_lTrailer, m_lGenre, m_lNote, m_lSpec})
+    for (QLabel* caption :
+         {m_lPurch, m_lPrice, m_lOwner, m_lTrailer, m_lGenre, m_lNote, m_lSpecialFeatures})
         SetPaletteRole(caption, QPalette::WindowText, heading);
     for (QLabel* value : {m_txtPurch, m_txtPrice, m_txtOwner})
         SetPaletteRole(value, QPalette::WindowText, text);
-    for (QWidget* box :
-         std::initializer_list<QWidget*>{m_txtGenre, m_txtTrailer, m_txtNote, m_txtSpec}) {
+    for (QWidget* box : std::initializer_list<QWidget*>{m_txtGenre, m_txtTrailer, m_txtNote,
+                                                        m_txtSpecialFeatures}) {
         SetPaletteRole(box, QPalette::Text, text);
         SetPaletteRole(box, QPalette::Base, back);
     }
@@ -159,7 +161,7 @@ void AddInfoWindow::fill() {
 
     const Result<QString> special = read(QStringLiteral("special"));
     if (!special) return fail(special.error());
-    m_txtSpec->setPlainText(*special);
+    m_txtSpecialFeatures->setPlainText(*special);
 
     const Result<QString> notes = read(QStringLiteral("notes"));
     if (!notes) return fail(notes.error());
@@ -187,7 +189,7 @@ void AddInfoWindow::placeControls() {
     caption(m_lTrailer, kTrailer.y(), kTrailer.x() - kCaptionColumn.x());
     caption(m_lGenre, kGenre.y() - kLineHeight, width - 16);
     caption(m_lNote, kNote.y() - kLineHeight, width - 16);
-    caption(m_lSpec, kSpecialFeatures.y() - kLineHeight, width - 16);
+    caption(m_lSpecialFeatures, kSpecialFeatures.y() - kLineHeight, width - 16);
     at(m_txtPurch, kPurch);
     at(m_txtPrice, kPrice);
     at(m_txtOwner, kOwner);
@@ -195,7 +197,7 @@ void AddInfoWindow::placeControls() {
     at(m_txtTrailer, QRect(kTrailer, QSize(std::max(width - 80, 0), kLineHeight)));
     at(m_txtGenre, QRect(kGenre, QSize(std::max(width - 16, 0), kGenreHeight)));
     at(m_txtNote, QRect(kNote, QSize(std::max(width - 16, 0), kNoteHeight)));
-    at(m_txtSpec,
+    at(m_txtSpecialFeatures,
        QRect(kSpecialFeatures, QSize(std::max(width - 16, 0), std::max(height - 310, 0))));
     at(m_cmdOK, QRect(QPoint(width - 94, height - 41), kButton));
 }

@@ -38,10 +38,10 @@ private:
     MainWindow& m_main;
     Catalogue& m_catalogue;
     QLabel *m_lPurch = nullptr, *m_lPrice = nullptr, *m_lOwner = nullptr, *m_lTrailer = nullptr,
-           *m_lGenre = nullptr, *m_lNote = nullptr, *m_lSpec = nullptr;
+           *m_lGenre = nullptr, *m_lNote = nullptr, *m_lSpecialFeatures = nullptr;
     QLabel *m_txtPurch = nullptr, *m_txtPrice = nullptr, *m_txtOwner = nullptr;
     QLineEdit* m_txtTrailer = nullptr;
-    QPlainTextEdit *m_txtGenre = nullptr, *m_txtNote = nullptr, *m_txtSpec = nullptr;
+    QPlainTextEdit *m_txtGenre = nullptr, *m_txtNote = nullptr, *m_txtSpecialFeatures = nullptr;
     SkinnedButton* m_cmdOK = nullptr;
     bool m_resizing = false;
 };
