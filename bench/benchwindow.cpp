@@ -29,6 +29,7 @@ public:
         messages.append(request.text);
         return request.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
     }
+    QString chooseOpenFile(const FileDialogRequest&) override { return {}; }
     void shellOpen(const QString&, const QString&, const QString&, int) override {}
     void setBusyPointer(bool) override {}
     void resetPointer() override {}

@@ -7,6 +7,7 @@ public:
     MessageAnswer showMessage(const MessageBoxRequest& request) override {
         return request.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
     }
+    QString chooseOpenFile(const FileDialogRequest&) override { return {}; }
     void shellOpen(const QString&, const QString&, const QString&, int) override {}
     void setBusyPointer(bool) override {}
     void resetPointer() override {}
@@ -68,6 +69,10 @@ bool AskYesNo(const QString& text) {
 
 void ShellOpen(const QString& document, const QString& folder, const QString& verb, int showMode) {
     Services().shellOpen(document, folder, verb, showMode);
+}
+
+QString ChooseOpenFile(const QString& title, const QString& filter, const QString& startFolder) {
+    return Services().chooseOpenFile({title, filter, startFolder});
 }
 
 QString SqlQuote(const QString& text) {

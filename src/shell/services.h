@@ -18,11 +18,21 @@ struct MessageBoxRequest {
     MessageButtons buttons = MessageButtons::Ok;
 };
 
+// An open-file dialog. The filter is written "Description|pattern;pattern|…", as the
+// program's dialogs give it.
+struct FileDialogRequest {
+    QString title;
+    QString filter;
+    QString startFolder;
+};
+
 class UserInterfaceServices {
 public:
     virtual ~UserInterfaceServices() = default;
     // Shows a modal box and returns the button the user chose.
     virtual MessageAnswer showMessage(const MessageBoxRequest& request) = 0;
+    // Lets the user choose an existing file; "" when the dialog is cancelled.
+    virtual QString chooseOpenFile(const FileDialogRequest& request) = 0;
     // Asks the desktop to open (or print) a document; failures are ignored.
     virtual void shellOpen(const QString& document, const QString& folder, const QString& verb,
                            int showMode) = 0;
@@ -54,6 +64,9 @@ void ShowInfoTitled(const QString& titleSuffix, const QString& text);
 void ShowCritical(const QString& text);
 // A Yes/No question titled "Shelvio Info"; true only for Yes.
 bool AskYesNo(const QString& text);
+
+// The open-file dialog; "" when the user cancels.
+QString ChooseOpenFile(const QString& title, const QString& filter, const QString& startFolder);
 
 // Opens or prints a document (a file, or a web address) with the desktop's program.
 // verb is "Open"/"open" or "Print"; showMode 1 shows the program, 0 does not.

@@ -187,6 +187,14 @@ TEST(WidgetServices, DocumentsBecomeFileOrWebAddresses) {
         EXPECT_EQ(ShellOpenUrl(c.document, c.folder), c.url) << c.document.toStdString();
 }
 
+TEST(WidgetServices, DialogFiltersBecomeTheToolkitsNameFilters) {
+    EXPECT_EQ(DialogNameFilters(QStringLiteral("Pictures (*.bmp;*.jpg)|*.bmp;*.jpg")),
+              QStringLiteral("Pictures (*.bmp;*.jpg) (*.bmp *.jpg)"));
+    EXPECT_EQ(DialogNameFilters(QStringLiteral("Database File (*.mdb)|*.mdb|All|*")),
+              QStringLiteral("Database File (*.mdb) (*.mdb);;All (*)"));
+    EXPECT_EQ(DialogNameFilters(QString()), QString());
+}
+
 class UrlCatcher : public QObject {
     Q_OBJECT
 public:

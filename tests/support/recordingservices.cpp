@@ -22,3 +22,11 @@ void RecordingServices::resetPointer() {
     busyDepth = 0;
     ++resetCount;
 }
+
+QString RecordingServices::chooseOpenFile(const FileDialogRequest& request) {
+    fileRequests.push_back(request);
+    if (m_files.empty()) return {};
+    QString path = m_files.front();
+    m_files.pop_front();
+    return path;
+}

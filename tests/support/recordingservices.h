@@ -17,18 +17,23 @@ public:
     };
 
     MessageAnswer showMessage(const MessageBoxRequest& request) override;
+    QString chooseOpenFile(const FileDialogRequest& request) override;
     void shellOpen(const QString& document, const QString& folder, const QString& verb,
                    int showMode) override;
     void setBusyPointer(bool busy) override;
     void resetPointer() override;
 
     void setNextAnswer(MessageAnswer answer) { m_answers.push_back(answer); }
+    // The file the next open-file dialog returns ("" = cancelled, also when none is queued).
+    void setNextFileChoice(const QString& path) { m_files.push_back(path); }
 
     std::vector<MessageBoxRequest> messages;
     std::vector<ShellRequest> shellRequests;
+    std::vector<FileDialogRequest> fileRequests;
     int busyDepth = 0;   // hourglasses pushed and not yet popped or reset
     int resetCount = 0;  // times the pointer was put back to the arrow
 
 private:
     std::deque<MessageAnswer> m_answers;
+    std::deque<QString> m_files;
 };

@@ -51,9 +51,9 @@ void MainWindow::createMenus() {
     QMenu* edit = addMenu(bar, nullptr, QStringLiteral("mnuEdit"), QStringLiteral("&Edit"));
     addItem(edit, QStringLiteral("mnuEditSrch"), QStringLiteral("&Search DVDs"),
             QKeySequence(QStringLiteral("Ctrl+S")), later);
-    addItem(edit, QStringLiteral("mnuEditOut"), QStringLiteral("Chec&k Out/In    "),
+    addItem(edit, QStringLiteral("mnuEditCheck"), QStringLiteral("Chec&k Out/In    "),
             QKeySequence(QStringLiteral("Ctrl+K")), later);
-    addItem(edit, QStringLiteral("mnuEditHistory"), QStringLiteral("Check Out &History"),
+    addItem(edit, QStringLiteral("mnuEditChkHistory"), QStringLiteral("Check Out &History"),
             QKeySequence(QStringLiteral("Ctrl+H")), later);
     edit->addSeparator();
     addItem(edit, QStringLiteral("mnuEditEdit"), QStringLiteral("&Edit DVD"),
@@ -61,7 +61,7 @@ void MainWindow::createMenus() {
     addItem(edit, QStringLiteral("mnuEditDelete"), QStringLiteral("&Delete DVD"),
             QKeySequence(QStringLiteral("Ctrl+D")), later);
     edit->addSeparator();
-    addItem(edit, QStringLiteral("mnuEditSettings"), QStringLiteral("&Settings..."),
+    addItem(edit, QStringLiteral("mnuEditSet"), QStringLiteral("&Settings..."),
             QKeySequence(QStringLiteral("Ctrl+G")), later);
 
     QMenu* view = addMenu(bar, nullptr, QStringLiteral("mnuView"), QStringLiteral("&View"));
@@ -104,7 +104,7 @@ void MainWindow::createMenus() {
                 ShellOpen(QStringLiteral("ShelvioHelp.pdf"), ProgramFolder(),
                           QStringLiteral("Open"), 1);
             });
-    addItem(help, QStringLiteral("mnuHelpRepair"), QStringLiteral("&Detect && Repair"), {}, later);
+    addItem(help, QStringLiteral("mnuHelpDR"), QStringLiteral("&Detect && Repair"), {}, later);
     addItem(help, QStringLiteral("mnuHelpUpdate"), QStringLiteral("Auto &Update..."), {}, later);
     addItem(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About Shelvio..."), {}, later);
 }

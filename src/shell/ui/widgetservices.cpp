@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QUrl>
@@ -59,6 +60,22 @@ MessageAnswer WidgetServices::showMessage(const MessageBoxRequest& request) {
 
 // The show mode has no counterpart here: the desktop decides how its program appears,
 // and printing shows nothing anyway.
+QString DialogNameFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        entries << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+QString WidgetServices::chooseOpenFile(const FileDialogRequest& request) {
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title,
+                                        request.startFolder, DialogNameFilters(request.filter));
+}
+
 void WidgetServices::shellOpen(const QString& document, const QString& folder, const QString& verb,
                                int /*showMode*/) {
     if (document.isEmpty()) return;

@@ -9,11 +9,16 @@
 class WidgetServices final : public UserInterfaceServices {
 public:
     MessageAnswer showMessage(const MessageBoxRequest& request) override;
+    QString chooseOpenFile(const FileDialogRequest& request) override;
     void shellOpen(const QString& document, const QString& folder, const QString& verb,
                    int showMode) override;
     void setBusyPointer(bool busy) override;
     void resetPointer() override;
 };
+
+// "Pictures (*.bmp;*.jpg)|*.bmp;*.jpg" as the toolkit's dialog wants it:
+// "Pictures (*.bmp;*.jpg) (*.bmp *.jpg)", one entry for each pair.
+QString DialogNameFilters(const QString& filter);
 
 // Message texts break lines with CR or CR LF; a label wants LF.
 QString DisplayText(const QString& text);
