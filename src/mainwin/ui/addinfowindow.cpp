@@ -1,7 +1,7 @@
 #include "mainwin/ui/addinfowindow.h"
 
 #include "mainwin/discview.h"
-#include "mainwin/ui/dialogskin.h"
+#include "skins/ui/dialogskin.h"
 #include "mainwin/ui/mainwindow.h"
 #include "shell/placement.h"
 #include "shell/services.h"

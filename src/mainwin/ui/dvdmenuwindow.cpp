@@ -2,7 +2,7 @@
 
 #include "mainwin/discview.h"
 #include "mainwin/dvdmenu.h"
-#include "mainwin/ui/dialogskin.h"
+#include "skins/ui/dialogskin.h"
 #include "mainwin/ui/mainwindow.h"
 #include "shell/placement.h"
 #include "shell/services.h"

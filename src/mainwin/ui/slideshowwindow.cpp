@@ -1,7 +1,7 @@
 #include "mainwin/ui/slideshowwindow.h"
 
 #include "mainwin/discview.h"
-#include "mainwin/ui/dialogskin.h"
+#include "skins/ui/dialogskin.h"
 #include "mainwin/ui/mainwindow.h"
 #include "shell/services.h"
 #include "shell/settingnames.h"

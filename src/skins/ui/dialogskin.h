@@ -7,7 +7,7 @@ class QColor;
 class QWidget;
 class SkinnedButton;
 
-// Skins one of the main window's dialogs: its frame, drawn by a skinner that goes with
+// Skins one of the program's dialogs: its frame, drawn by a skinner that goes with
 // the dialog, and its command buttons with the skin's button pictures.
 void SkinDialog(QWidget& dialog, const QList<SkinnedButton*>& buttons);
 

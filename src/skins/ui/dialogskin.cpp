@@ -1,4 +1,4 @@
-#include "mainwin/ui/dialogskin.h"
+#include "skins/ui/dialogskin.h"
 
 #include "skins/ui/skinnedbutton.h"
 #include "skins/ui/skinwindow.h"
