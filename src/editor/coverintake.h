@@ -1,0 +1,41 @@
+#pragma once
+
+#include "shell/result.h"
+
+#include <QString>
+
+class QMimeData;
+
+// How a cover enters the entry form. Every cover ends up as a JPEG file whose full path
+// the form records as the pending cover (PicDir); saving reads that file's bytes.
+namespace cover {
+
+inline constexpr int kCoverWidth = 360, kCoverHeight = 510;
+inline constexpr int kSmallWidth = 100, kSmallHeight = 142;
+inline constexpr int kJpegQuality = 75;
+
+// The work files in the program folder.
+QString TempCoverBmpPath();  // "TempCover.bmp"
+QString TempCoverJpgPath();  // "TempCover.jpg"
+
+// Turns the picture at `path` (a name ending in ".bmp", holding a bitmap or, under that
+// name, a JPEG) into a JPEG of the cover size (small: 100 x 142, else 360 x 510),
+// stretched whatever its proportions, quality 75, at `path` with every ".bmp" replaced by
+// ".jpg". The file at `path` no longer exists afterwards. A picture that cannot be read
+// is moved to the new name unconverted. Nothing is reported.
+void MakeCoverJpeg(const QString& path, bool small);
+
+// The file the form should record for a picture the user chose. A JPEG (or any name not
+// ending in "bmp") is used as it is. A bitmap is converted into the work file
+// "TempCover.jpg" in the program folder; the user's file is left untouched.
+Result<QString> CoverFileForChosenPicture(const QString& chosenPath);
+
+// The clipboard paste: an image on the clipboard becomes "TempCover.jpg" (360 x 510) in
+// the program folder, whose path is returned. Errors: the clipboard holds no picture
+// (the text "Data on the Clipboard is not a supported image format."), or the picture
+// could not be saved.
+Result<QString> PasteCover(const QMimeData* clipboard);
+inline constexpr char16_t kNotAnImageMessage[] =
+    u"Data on the Clipboard is not a supported image format.";
+
+}  // namespace cover
