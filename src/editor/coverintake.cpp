@@ -1,1 +1,111 @@
 #include "editor/coverintake.h"
+
+#include "shell/programfolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QMimeData>
+#include <QSaveFile>
+
+namespace cover {
+
+namespace {
+
+QString JpegNameFor(const QString& path) {
+    QString target = path;
+    return target.replace(QStringLiteral(".bmp"), QStringLiteral(".jpg"));
+}
+
+// Reads the picture at `source` whatever its name says, stretches it to `size` and writes it
+// as the cover JPEG at `target`. The target is replaced only by a complete file, so on failure
+// (unreadable picture, unwritable folder) whatever was there before is still there.
+bool WriteCoverJpeg(const QString& source, const QString& target, QSize size) {
+    QImageReader reader(source);
+    reader.setDecideFormatFromContent(true);
+    const QImage picture = reader.read();
+    if (picture.isNull()) return false;
+
+    const QImage cover = picture.convertToFormat(QImage::Format_RGB32)
+                             .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_RGB888);
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QImageWriter writer(&file, "jpeg");
+    writer.setQuality(kJpegQuality);
+    if (!writer.write(cover)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace
+
+QString TempCoverBmpPath() {
+    return ProgramFile(QStringLiteral("TempCover.bmp"));
+}
+QString TempCoverJpgPath() {
+    return ProgramFile(QStringLiteral("TempCover.jpg"));
+}
+
+void MakeCoverJpeg(const QString& path, bool small) {
+    const QString target = JpegNameFor(path);
+    const QSize size = small ? QSize(kSmallWidth, kSmallHeight) : QSize(kCoverWidth, kCoverHeight);
+    const bool inPlace = target == path;
+    if (WriteCoverJpeg(path, target, size)) {
+        if (!inPlace) QFile::remove(path);
+        return;
+    }
+    // A picture that cannot be converted still moves to the name the caller expects.
+    if (inPlace) return;
+    QFile::remove(target);
+    QFile::rename(path, target);
+}
+
+Result<QString> CoverFileForChosenPicture(const QString& chosenPath) {
+    if (chosenPath.right(3).compare(u"bmp", Qt::CaseInsensitive) != 0) return chosenPath;
+
+    // The user's bitmap stays where it is: a copy in the program folder is converted instead.
+    if (!QFileInfo(chosenPath).isFile())
+        return Error{kPictureNotFoundError,
+                     QStringLiteral("The picture %1 was not found.").arg(chosenPath)};
+    const QString copy = TempCoverBmpPath();
+    QFile::remove(copy);
+    if (!QFile::copy(chosenPath, copy)) {
+        return Error{
+            kFileAccessError,
+            QStringLiteral("The picture %1 could not be copied to %2.").arg(chosenPath, copy)};
+    }
+
+    const QString jpeg = TempCoverJpgPath();
+    const bool converted = WriteCoverJpeg(copy, jpeg, QSize(kCoverWidth, kCoverHeight));
+    QFile::remove(copy);
+    if (!converted) {
+        return Error{
+            kInvalidPictureError,
+            QStringLiteral("The picture %1 could not be read or converted.").arg(chosenPath)};
+    }
+    return jpeg;
+}
+
+Result<QString> PasteCover(const QMimeData* clipboard) {
+    const QImage picture =
+        clipboard && clipboard->hasImage() ? clipboard->imageData().value<QImage>() : QImage();
+    if (picture.isNull()) return Error{kNotAnImageError, QString::fromUtf16(kNotAnImageMessage)};
+
+    const QString bmp = TempCoverBmpPath();
+    const QString jpeg = TempCoverJpgPath();
+    const bool converted =
+        picture.save(bmp, "BMP") && WriteCoverJpeg(bmp, jpeg, QSize(kCoverWidth, kCoverHeight));
+    QFile::remove(bmp);
+    if (!converted) {
+        return Error{kFileAccessError,
+                     QStringLiteral("The pasted picture could not be saved as %1.").arg(jpeg)};
+    }
+    return jpeg;
+}
+
+}  // namespace cover

@@ -14,6 +14,12 @@ inline constexpr int kCoverWidth = 360, kCoverHeight = 510;
 inline constexpr int kSmallWidth = 100, kSmallHeight = 142;
 inline constexpr int kJpegQuality = 75;
 
+// Error numbers of the intake.
+inline constexpr int kNotAnImageError = 461;      // the clipboard holds no picture
+inline constexpr int kPictureNotFoundError = 53;  // the chosen file does not exist
+inline constexpr int kFileAccessError = 75;       // a work file could not be written or read
+inline constexpr int kInvalidPictureError = 481;  // the chosen bitmap holds no readable picture
+
 // The work files in the program folder.
 QString TempCoverBmpPath();  // "TempCover.bmp"
 QString TempCoverJpgPath();  // "TempCover.jpg"
@@ -27,13 +33,14 @@ void MakeCoverJpeg(const QString& path, bool small);
 
 // The file the form should record for a picture the user chose. A JPEG (or any name not
 // ending in "bmp") is used as it is. A bitmap is converted into the work file
-// "TempCover.jpg" in the program folder; the user's file is left untouched.
+// "TempCover.jpg" in the program folder; the user's file is left untouched. Errors: the
+// file cannot be copied, or holds no readable picture (an earlier TempCover.jpg is then kept).
 Result<QString> CoverFileForChosenPicture(const QString& chosenPath);
 
 // The clipboard paste: an image on the clipboard becomes "TempCover.jpg" (360 x 510) in
 // the program folder, whose path is returned. Errors: the clipboard holds no picture
 // (the text "Data on the Clipboard is not a supported image format."), or the picture
-// could not be saved.
+// could not be saved. A failed paste leaves an earlier TempCover.jpg as it was.
 Result<QString> PasteCover(const QMimeData* clipboard);
 inline constexpr char16_t kNotAnImageMessage[] =
     u"Data on the Clipboard is not a supported image format.";
