@@ -25,7 +25,9 @@ protected:
                          QStringLiteral("'2026-12-01', 'Ann', 'PG'"));
         m_zulu =
             addDisc(QStringLiteral("Zulu"), 1964, QStringLiteral("rating"), QStringLiteral("'PG'"));
-        ASSERT_NO_FATAL_FAILURE(showMainWindow({[this] { ++m_menusOpened; }, [] {}, [] {}}));
+        MainWindow::Dialogs dialogs = StandInDialogs();
+        dialogs.dvdMenu = [this] { ++m_menusOpened; };
+        ASSERT_NO_FATAL_FAILURE(showMainWindow(dialogs));
     }
     template <typename T = QLabel>
     T* child(const char* name) {

@@ -27,6 +27,12 @@ void MainWindowFixture::TearDown() {
     CatalogueFixture::TearDown();
 }
 
+MainWindow::Dialogs MainWindowFixture::StandInDialogs() {
+    MainWindow::Dialogs dialogs;
+    dialogs.dvdMenu = dialogs.additionalInfo = dialogs.slideShow = [] {};
+    return dialogs;
+}
+
 void MainWindowFixture::showMainWindow(MainWindow::Dialogs dialogs) {
     OpenCatalogue(m_catalogue);
     ASSERT_TRUE(m_catalogue.isAvailable());

@@ -17,7 +17,9 @@ protected:
     void TearDown() override;
 
     // Opens the catalogue and shows the window on it; call with ASSERT_NO_FATAL_FAILURE.
-    void showMainWindow(MainWindow::Dialogs dialogs = {[] {}, [] {}, [] {}});
+    void showMainWindow(MainWindow::Dialogs dialogs = StandInDialogs());
+    // Dialogs that open nothing.
+    static MainWindow::Dialogs StandInDialogs();
 
     std::unique_ptr<MainWindow> m_main;
 };

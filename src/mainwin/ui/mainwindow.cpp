@@ -17,6 +17,7 @@
 #include "store/catalogue.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
 #include <QKeyEvent>
@@ -66,9 +67,15 @@ MainWindow::MainWindow(Catalogue& catalogue, QWidget* parent)
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     ConnectSlideShowTick(*this);
-    m_dialogs = {[this] { ShowDvdMenu(*this, m_catalogue); },
-                 [this] { ShowAddInfo(*this, m_catalogue); },
-                 [this] { ShowSlideShowWindow(*this); }};
+    m_dialogs.dvdMenu = [this] {
+        // The menu's buttons run the commands as they stand when it opens.
+        DvdMenuWindow::Commands commands;
+        commands.editDisc = m_dialogs.editDisc;
+        commands.deleteDisc = m_dialogs.deleteDisc;
+        ShowDvdMenu(*this, m_catalogue, commands);
+    };
+    m_dialogs.additionalInfo = [this] { ShowAddInfo(*this, m_catalogue); };
+    m_dialogs.slideShow = [this] { ShowSlideShowWindow(*this); };
 }
 
 MainWindow::~MainWindow() = default;
@@ -155,6 +162,9 @@ void MainWindow::createControls() {
     m_txtSQL = makeHiddenBox(QStringLiteral("txtSQL"), QString(), m_client);
     m_id = makeHiddenBox(QStringLiteral("id"), QStringLiteral("ID"), m_client);
     m_thumbId = makeHiddenBox(QStringLiteral("ThumbID"), QStringLiteral("ThumbID"), m_client);
+    m_ckEdit = new QCheckBox(QStringLiteral("Edit Mode"), m_client);
+    m_ckEdit->setObjectName(QStringLiteral("ckEdit"));
+    m_ckEdit->hide();
 
     // Every control the pointer can pass over reports its moves and double-clicks here.
     for (QWidget* w : m_client->findChildren<QWidget*>()) w->installEventFilter(this);
@@ -200,6 +210,15 @@ bool MainWindow::isSlideShowRunning() const {
 }
 void MainWindow::stopSlideShow() {
     m_timer1->stop();
+}
+QPixmap MainWindow::coverPicture() const {
+    return m_cover->pixmap();
+}
+bool MainWindow::isEditMode() const {
+    return m_ckEdit->isChecked();
+}
+void MainWindow::setEditMode(bool edit) {
+    m_ckEdit->setChecked(edit);
 }
 
 void MainWindow::ShowDVD(const QString& caption, const QString& sql) {
@@ -526,6 +545,12 @@ void MainWindow::runKeyCommand(const KeyCommand& command) {
             break;
         case KeyAction::OpenSlideShow:
             m_dialogs.slideShow();
+            break;
+        case KeyAction::DeleteDVD:
+            if (m_dialogs.deleteDisc) m_dialogs.deleteDisc();
+            break;
+        case KeyAction::OpenSettings:
+            if (m_dialogs.settings) m_dialogs.settings();
             break;
         default:
             // The windows the other remote buttons open arrive with their own parts of the

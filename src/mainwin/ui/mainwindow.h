@@ -16,6 +16,7 @@ class OneDiscLayout;
 struct LayoutInput;
 }  // namespace mainlayout
 class PictureButton;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -63,15 +64,25 @@ public:
     QString shownId() const;
     bool isSlideShowRunning() const;
     void stopSlideShow();
+    // The shown disc's cover, as the cover picture holds it (null without one).
+    QPixmap coverPicture() const;
+    // The hidden check box ckEdit: the entry form opens on the current disc when checked,
+    // for a new disc otherwise.
+    bool isEditMode() const;
+    void setEditMode(bool edit);
     // Who opens the settings window when the catalogue is not available.
     void setOpenSettingsHandler(std::function<void()> handler) {
         m_openSettings = std::move(handler);
     }
-    // Who opens the dialogs of the window; tests put stand-ins here instead of modal windows.
+    // Who opens the dialogs of the window and runs the commands that other parts of the
+    // program provide; tests put stand-ins here instead of modal windows. A command that
+    // is not given does nothing.
     struct Dialogs {
         std::function<void()> dvdMenu, additionalInfo, slideShow;
+        std::function<void()> newDisc, editDisc, deleteDisc, settings;
     };
     void setDialogs(Dialogs dialogs) { m_dialogs = std::move(dialogs); }
+    Dialogs& dialogs() { return m_dialogs; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,6 +101,7 @@ private:
     mainlayout::LayoutInput layoutInput() const;
     void applyLayout(const mainlayout::OneDiscLayout& layout);
     void createMenus();
+    void runCommand(const std::function<void()>& command);
     void fillFromCurrentRow();
     void applyHoverFor(QObject* watched);
     void runQuickFilter(const QString& caption, const QString& sql);
@@ -125,6 +137,7 @@ private:
     QLineEdit* m_txtSQL = nullptr;
     QLineEdit* m_id = nullptr;
     QLineEdit* m_thumbId = nullptr;
+    QCheckBox* m_ckEdit = nullptr;
     QTimer* m_timer1 = nullptr;
     QMenu* m_skinsMenu = nullptr;
     WindowSkinner* m_skinner = nullptr;  // the main window's own, kept for its lifetime

@@ -27,13 +27,18 @@ QMenu* addMenu(QMenuBar* bar, QMenu* parent, const QString& name, const QString&
 
 }  // namespace
 
+void MainWindow::runCommand(const std::function<void()>& command) {
+    if (command) command();
+}
+
 void MainWindow::createMenus() {
     QMenuBar* bar = menuBar();
     constexpr bool later = false;
 
     QMenu* file = addMenu(bar, nullptr, QStringLiteral("mnuFile"), QStringLiteral("&File"));
-    addItem(file, QStringLiteral("mnuFileNew"), QStringLiteral("&New DVD"),
-            QKeySequence(QStringLiteral("Ctrl+N")), later);
+    connect(addItem(file, QStringLiteral("mnuFileNew"), QStringLiteral("&New DVD"),
+                    QKeySequence(QStringLiteral("Ctrl+N"))),
+            &QAction::triggered, this, [this] { runCommand(m_dialogs.newDisc); });
     QMenu* exportMenu =
         addMenu(bar, file, QStringLiteral("mnuFileExport"), QStringLiteral("&Export DVD List"));
     addItem(exportMenu, QStringLiteral("mnuFileExportText"), QStringLiteral("&Text"),
@@ -56,13 +61,16 @@ void MainWindow::createMenus() {
     addItem(edit, QStringLiteral("mnuEditChkHistory"), QStringLiteral("Check Out &History"),
             QKeySequence(QStringLiteral("Ctrl+H")), later);
     edit->addSeparator();
-    addItem(edit, QStringLiteral("mnuEditEdit"), QStringLiteral("&Edit DVD"),
-            QKeySequence(QStringLiteral("Ctrl+E")), later);
-    addItem(edit, QStringLiteral("mnuEditDelete"), QStringLiteral("&Delete DVD"),
-            QKeySequence(QStringLiteral("Ctrl+D")), later);
+    connect(addItem(edit, QStringLiteral("mnuEditEdit"), QStringLiteral("&Edit DVD"),
+                    QKeySequence(QStringLiteral("Ctrl+E"))),
+            &QAction::triggered, this, [this] { runCommand(m_dialogs.editDisc); });
+    connect(addItem(edit, QStringLiteral("mnuEditDelete"), QStringLiteral("&Delete DVD"),
+                    QKeySequence(QStringLiteral("Ctrl+D"))),
+            &QAction::triggered, this, [this] { runCommand(m_dialogs.deleteDisc); });
     edit->addSeparator();
-    addItem(edit, QStringLiteral("mnuEditSet"), QStringLiteral("&Settings..."),
-            QKeySequence(QStringLiteral("Ctrl+G")), later);
+    connect(addItem(edit, QStringLiteral("mnuEditSet"), QStringLiteral("&Settings..."),
+                    QKeySequence(QStringLiteral("Ctrl+G"))),
+            &QAction::triggered, this, [this] { runCommand(m_dialogs.settings); });
 
     QMenu* view = addMenu(bar, nullptr, QStringLiteral("mnuView"), QStringLiteral("&View"));
     connect(addItem(view, QStringLiteral("mnuViewNormal"), QStringLiteral("&Normal View"),
