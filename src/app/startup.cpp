@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/commands.h"
 #include "mainwin/ui/mainwindow.h"
 #include "shell/programfolder.h"
 #include "shell/services.h"
@@ -46,6 +47,7 @@ std::unique_ptr<MainWindow> RunStartup() {
 
     splash.close();
     auto main = std::make_unique<MainWindow>(TheCatalogue());
+    ConnectMainWindowCommands(*main, TheCatalogue());
     main->Initialise();
     main->show();
     main->activateWindow();

@@ -1,0 +1,8 @@
+#pragma once
+
+class Catalogue;
+class MainWindow;
+
+// Gives the main window the commands whose windows live in other parts of the program:
+// the entry form, deleting a disc, the settings window.
+void ConnectMainWindowCommands(MainWindow& main, Catalogue& catalogue);
