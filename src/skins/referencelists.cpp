@@ -1,0 +1,170 @@
+#include "skins/referencelists.h"
+
+#include "shell/services.h"
+#include "store/catalogue.h"
+#include "store/textcompare.h"
+
+#include <QByteArray>
+
+#include <functional>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+constexpr char kEntryMark = '~';
+
+// The window's statements run through the work result set, closed first when it is open.
+Status runWork(Catalogue& catalogue, const QString& sql) {
+    Recordset& work = catalogue.workRecordset();
+    if (work.IsOpen()) work.Close();
+    return work.Open(sql, catalogue.connection());
+}
+
+// Reads the rows of the open work result set into a list, and closes it.
+Result<std::vector<ReferenceEntry>> readEntries(Recordset& rows, int idField, int nameField,
+                                                bool trimNames) {
+    std::vector<ReferenceEntry> entries;
+    while (!rows.IsEOF()) {
+        const QString name = rows.Text(nameField);
+        entries.push_back({rows.Value(idField).toLongLong(), trimNames ? name.trimmed() : name});
+        if (Status s = rows.MoveNext(); !s) {
+            rows.Close();
+            return s.error();
+        }
+    }
+    rows.Close();
+    return entries;
+}
+
+// Runs the steps as one transaction: a failure takes back every change they made.
+Status inTransaction(Connection& connection, const std::function<Status()>& steps) {
+    if (Status s = connection.BeginTrans(); !s) return s;
+    Status status = steps();
+    if (status) status = connection.CommitTrans();
+    if (!status) connection.RollbackTrans().ignore();
+    return status;
+}
+
+QString quoted(const QString& text) {
+    return QLatin1Char('\'') + SqlQuote(text) + QLatin1Char('\'');
+}
+
+QString byId(qint64 id) {
+    return QStringLiteral(" WHERE id = ") + QString::number(id);
+}
+
+// Writes the changed genre lists with one prepared statement.
+Status writeGenreLists(Connection& connection,
+                       const std::vector<std::pair<qint64, QString>>& lists) {
+    if (lists.empty()) return {};
+    Result<std::shared_ptr<Database>> db = connection.database();
+    if (!db) return db.error();
+    Result<Statement> update =
+        (*db)->prepare(QStringLiteral("UPDATE dvd SET genre = ? WHERE id = ?"));
+    if (!update) return update.error();
+    Statement& statement = update.value();
+    for (const auto& [id, list] : lists) {
+        statement.bind(1, list);
+        statement.bind(2, QVariant::fromValue<qlonglong>(id));
+        if (Status s = (*db)->run(statement); !s) return s;
+    }
+    return {};
+}
+
+}  // namespace
+
+Result<std::vector<ReferenceEntry>> ReadOwners(Catalogue& catalogue) {
+    if (Status s = runWork(catalogue, QStringLiteral("SELECT * FROM owner")); !s) return s.error();
+    // The owner's id is the row's first column, its name the second.
+    return readEntries(catalogue.workRecordset(), 0, 1, false);
+}
+
+Result<std::vector<ReferenceEntry>> ReadGenres(Catalogue& catalogue) {
+    if (Status s = runWork(catalogue, QStringLiteral("SELECT * FROM genre order by genre")); !s)
+        return s.error();
+    Recordset& rows = catalogue.workRecordset();
+    return readEntries(rows, rows.FieldIndex(QStringLiteral("id")),
+                       rows.FieldIndex(QStringLiteral("genre")), true);
+}
+
+Status AddOwner(Catalogue& catalogue, const QString& name) {
+    return runWork(catalogue, QStringLiteral("INSERT INTO owner (owner) VALUES (") + quoted(name) +
+                                  QLatin1Char(')'));
+}
+
+Status RenameOwner(Catalogue& catalogue, qint64 id, const QString& newName,
+                   const QString& oldName) {
+    return inTransaction(catalogue.connection(), [&]() -> Status {
+        if (Status s = runWork(catalogue, QStringLiteral("UPDATE owner SET owner = ") +
+                                              quoted(newName) + byId(id));
+            !s)
+            return s;
+        return runWork(catalogue, QStringLiteral("UPDATE dvd SET owner = ") + quoted(newName) +
+                                      QStringLiteral(" WHERE owner = ") + quoted(oldName));
+    });
+}
+
+Status DeleteOwner(Catalogue& catalogue, qint64 id) {
+    return runWork(catalogue, QStringLiteral("DELETE * FROM owner") + byId(id));
+}
+
+Status AddGenre(Catalogue& catalogue, const QString& name) {
+    return runWork(catalogue, QStringLiteral("INSERT INTO genre (genre) VALUES (") + quoted(name) +
+                                  QLatin1Char(')'));
+}
+
+Status RenameGenre(Catalogue& catalogue, qint64 id, const QString& newName,
+                   const QString& oldName) {
+    Connection& connection = catalogue.connection();
+    return inTransaction(connection, [&]() -> Status {
+        if (Status s = runWork(catalogue, QStringLiteral("UPDATE genre SET genre = ") +
+                                              quoted(newName) + byId(id));
+            !s)
+            return s;
+
+        // Every disc's list is read first; the changed ones are written after.
+        Recordset discs;
+        if (Status s = discs.Open(QStringLiteral("SELECT genre, id FROM dvd"), connection,
+                                  CursorType::ForwardOnly, LockType::ReadOnly);
+            !s)
+            return s;
+        const int genreField = discs.FieldIndex(QStringLiteral("genre"));
+        const int idField = discs.FieldIndex(QStringLiteral("id"));
+        std::vector<std::pair<qint64, QString>> renamed;
+        while (!discs.IsEOF()) {
+            if (std::optional<QString> list =
+                    RenamedGenreList(discs.Text(genreField), oldName, newName))
+                renamed.emplace_back(discs.Value(idField).toLongLong(), std::move(*list));
+            if (Status s = discs.MoveNext(); !s) return s;
+        }
+        discs.Close();
+        return writeGenreLists(connection, renamed);
+    });
+}
+
+Status DeleteGenre(Catalogue& catalogue, qint64 id) {
+    return runWork(catalogue, QStringLiteral("DELETE * FROM genre") + byId(id));
+}
+
+std::optional<QString> RenamedGenreList(const QString& list, const QString& oldName,
+                                        const QString& newName) {
+    const QByteArray text = list.toUtf8();
+    const QByteArray old = oldName.toUtf8();
+    const std::string_view whole(text.constData(), static_cast<size_t>(text.size()));
+    const std::string_view wanted(old.constData(), static_cast<size_t>(old.size()));
+    // "~" is a single byte in UTF-8 and never part of another character.
+    size_t mark = whole.find(kEntryMark);
+    while (mark != std::string_view::npos) {
+        const size_t start = mark + 1;
+        const size_t next = whole.find(kEntryMark, start);
+        const size_t end = next == std::string_view::npos ? whole.size() : next;
+        if (CompareCatalogueText(whole.substr(start, end - start), wanted) == 0) {
+            return QString::fromUtf8(text.constData(), static_cast<qsizetype>(start)) + newName +
+                   QString::fromUtf8(text.constData() + end,
+                                     static_cast<qsizetype>(whole.size() - end));
+        }
+        mark = next;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,512 @@
+#include "skins/ui/settingswindow.h"
+
+#include "shell/placement.h"
+#include "shell/programfolder.h"
+#include "shell/services.h"
+#include "shell/settingnames.h"
+#include "shell/settings.h"
+#include "shell/ui/remotekeys.h"
+#include "shell/ui/windowplacement.h"
+#include "skins/colorfile.h"
+#include "skins/skinstate.h"
+#include "skins/ui/dialogskin.h"
+#include "skins/ui/skinnedbutton.h"
+#include "skins/ui/skinwindow.h"
+#include "store/backup.h"
+#include "store/catalogue.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QTreeWidget>
+
+namespace {
+
+// The window is always this size, in twips.
+constexpr int kWidthTwips = 11500;
+constexpr int kHeightTwips = 7300;
+
+// Places in pixels, inside the skinned frame or inside a frame.
+constexpr int kMargin = 8;
+constexpr int kFrameTop = 4;
+constexpr int kLeftWidth = 360;
+constexpr int kListFrameHeight = 163;
+constexpr int kRowHeight = 24;
+constexpr QSize kButton(81, 27);
+constexpr QSize kChooser(26, 24);
+constexpr int kButtonStep = 32;
+constexpr int kListColumnMargin = 20;  // the name column is the list's width less this
+
+const QString kDatabaseFilter = QStringLiteral("Database File (*.mdb)|*.mdb");
+
+QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+SkinnedButton* makeButton(const QString& name, const QString& caption, const QString& tip,
+                          QWidget* parent) {
+    auto* button = new SkinnedButton(caption, parent);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// A list of one kind of entry: a hidden "id" column and the names.
+QTreeWidget* makeList(const QString& name, const QStringList& columns, QWidget* parent) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setColumnCount(static_cast<int>(columns.size()));
+    list->setHeaderLabels(columns);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->header()->setStretchLastSection(false);
+    list->header()->setMinimumSectionSize(0);
+    list->header()->setSectionsMovable(false);
+    if (columns.size() > 1) {
+        list->header()->resizeSection(0, 0);
+        list->setColumnHidden(0, true);
+    }
+    return list;
+}
+
+QComboBox* makeDropDown(const QString& name, const QStringList& entries, const QString& tip,
+                        QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->addItems(entries);
+    box->setToolTip(tip);
+    return box;
+}
+
+QLineEdit* makeTextBox(const QString& name, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    InstallRemoteKeys(*box);
+    return box;
+}
+
+void fillList(QTreeWidget* list, const std::vector<ReferenceEntry>& entries) {
+    list->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(entries.size()));
+    for (const ReferenceEntry& entry : entries)
+        items.append(new QTreeWidgetItem(QStringList{QString::number(entry.id), entry.name}));
+    list->addTopLevelItems(items);
+}
+
+std::optional<ReferenceEntry> selectedEntry(const QTreeWidget* list) {
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    if (selected.isEmpty()) return std::nullopt;
+    return ReferenceEntry{selected.first()->text(0).toLongLong(), selected.first()->text(1)};
+}
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(Catalogue& catalogue, MainWindowLink link, QWidget* parent)
+    : QDialog(parent),
+      m_catalogue(catalogue),
+      m_link(std::move(link)),
+      m_runNameDialog([](NameDialog& dialog) { return dialog.exec(); }) {
+    setObjectName(QStringLiteral("frmSet"));
+    setWindowTitle(QStringLiteral("Shelvio Settings..."));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(TwipsToPixels(kWidthTwips, logicalDpiX()),
+                 TwipsToPixels(kHeightTwips, logicalDpiY()));
+    // A window that closed in the normal state opens where it was.
+    RestoreWindowPlacement(*this, placement::SettingsWindow, RestoreMode::SkipFailingSteps)
+        .ignore();
+    createControls();
+    applySkin();
+    load();
+}
+
+void SettingsWindow::createControls() {
+    createDisplayFrame();
+    createListFrames();
+    createDatabaseFrame();
+
+    m_cmdSave = makeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QString(), this);
+    m_cmdSave->setDefault(true);
+    connect(m_cmdSave, &QAbstractButton::clicked, this, [this] { save(); });
+    m_cmdExit = makeButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), QString(), this);
+    connect(m_cmdExit, &QAbstractButton::clicked, this, [this] { exit(); });
+
+    orderTabs();
+    placeControls();
+}
+
+void SettingsWindow::createDisplayFrame() {
+    m_fDisplay = new QGroupBox(QStringLiteral("Display:"), this);
+    m_fDisplay->setObjectName(QStringLiteral("fDisplay"));
+
+    m_lSize = makeLabel(QStringLiteral("lSize"), QStringLiteral("Screen Ratio:"), m_fDisplay);
+    m_cSize = makeDropDown(QStringLiteral("cSize"),
+                           {QString(settingvalue::ScreenFull), QString(settingvalue::ScreenWide)},
+                           QStringLiteral("Screen Ratio/Type"), m_fDisplay);
+    InstallRemoteKeys(*m_cSize);
+
+    m_lTip = makeLabel(QStringLiteral("lTip"), QStringLiteral("Tool Tip Text"), m_fDisplay);
+    m_cTip = makeDropDown(
+        QStringLiteral("cTip"),
+        {QStringLiteral("Actors"), QStringLiteral("Aspect Ratio"), QStringLiteral("Director"),
+         QStringLiteral("Genre"), QStringLiteral("Library ID"), QStringLiteral("Notes"),
+         QStringLiteral("Rating"), QStringLiteral("Run Time"), QStringLiteral("Stars"),
+         QStringLiteral("Synopsis"), QStringLiteral("Year")},
+        QStringLiteral("Display Field"), m_fDisplay);
+
+    m_ckRemote = new QCheckBox(QStringLiteral("Use Media Center Remote"), m_fDisplay);
+    m_ckRemote->setObjectName(QStringLiteral("ckRemote"));
+    m_ckRemote->setToolTip(
+        QStringLiteral("Reasign keyboard shortcuts to work with Media Center Remote"));
+    InstallCheckBoxKeys(*m_ckRemote);
+
+    // The skin catalogue: its list is filled from the vendor's site.
+    m_lTitles =
+        makeLabel(QStringLiteral("lTitles"), QStringLiteral("Available Skins:"), m_fDisplay);
+    m_lstTitles = makeList(QStringLiteral("lstTitles"), {QStringLiteral("Title")}, m_fDisplay);
+    m_lstTitles->setToolTip(QStringLiteral("Available Skins"));
+    m_prev = new QLabel(m_fDisplay);
+    m_prev->setObjectName(QStringLiteral("prev"));
+    m_prev->setFrameShape(QFrame::StyledPanel);
+    m_prev->setFrameShadow(QFrame::Sunken);
+    m_prev->setAlignment(Qt::AlignCenter);
+    m_prev->setScaledContents(true);
+    m_cmdAdd = makeButton(QStringLiteral("cmdAdd"), QStringLiteral("&Add"),
+                          QStringLiteral("Add/Update Selected Skin"), m_fDisplay);
+    m_cmdAdd->setEnabled(false);
+    InstallRemoteListKeys(*m_lstTitles, *m_ckRemote, *m_cmdAdd);
+}
+
+void SettingsWindow::createListFrames() {
+    m_fOwner = new QGroupBox(QStringLiteral("Owners:"), this);
+    m_fOwner->setObjectName(QStringLiteral("fOwner"));
+    m_lstOwners = makeList(QStringLiteral("lstOwners"),
+                           {QStringLiteral("id"), QStringLiteral("Owner")}, m_fOwner);
+    InstallRemoteListKeys(*m_lstOwners);
+    connect(m_lstOwners, &QTreeWidget::itemDoubleClicked, this,
+            [this] { editEntry(NameDialog::List::Owners, false); });
+    m_cmdAddO = makeButton(QStringLiteral("cmdAddO"), QStringLiteral("Add"),
+                           QStringLiteral("Add Owner"), m_fOwner);
+    m_cmdEdit = makeButton(QStringLiteral("cmdEdit"), QStringLiteral("Edit"),
+                           QStringLiteral("Edit Selected Owner"), m_fOwner);
+    m_cmdDel = makeButton(QStringLiteral("cmdDel"), QStringLiteral("Delete"),
+                          QStringLiteral("Delete Selected Owner"), m_fOwner);
+    m_cmdDef = makeButton(QStringLiteral("cmdDef"), QStringLiteral("Default"),
+                          QStringLiteral("Set Default Owner"), m_fOwner);
+    connect(m_cmdAddO, &QAbstractButton::clicked, this,
+            [this] { editEntry(NameDialog::List::Owners, true); });
+    connect(m_cmdEdit, &QAbstractButton::clicked, this,
+            [this] { editEntry(NameDialog::List::Owners, false); });
+    connect(m_cmdDel, &QAbstractButton::clicked, this,
+            [this] { deleteEntry(NameDialog::List::Owners); });
+    connect(m_cmdDef, &QAbstractButton::clicked, this, [this] { setDefaultOwner(); });
+
+    m_fGenre = new QGroupBox(QStringLiteral("Genres:"), this);
+    m_fGenre->setObjectName(QStringLiteral("fGenre"));
+    m_lstGenre = makeList(QStringLiteral("lstGenre"),
+                          {QStringLiteral("id"), QStringLiteral("Genre")}, m_fGenre);
+    m_cmdAddG = makeButton(QStringLiteral("cmdAddG"), QStringLiteral("Add"),
+                           QStringLiteral("Add Genre"), m_fGenre);
+    m_cmdEditG = makeButton(QStringLiteral("cmdEditG"), QStringLiteral("Edit"),
+                            QStringLiteral("Edit Selected Genre"), m_fGenre);
+    m_cmdDelG = makeButton(QStringLiteral("cmdDelG"), QStringLiteral("Delete"),
+                           QStringLiteral("Delete Selected Genre"), m_fGenre);
+    connect(m_cmdAddG, &QAbstractButton::clicked, this,
+            [this] { editEntry(NameDialog::List::Genres, true); });
+    connect(m_cmdEditG, &QAbstractButton::clicked, this,
+            [this] { editEntry(NameDialog::List::Genres, false); });
+    connect(m_cmdDelG, &QAbstractButton::clicked, this,
+            [this] { deleteEntry(NameDialog::List::Genres); });
+}
+
+void SettingsWindow::createDatabaseFrame() {
+    m_fDB = new QGroupBox(QStringLiteral("Database Files:"), this);
+    m_fDB->setObjectName(QStringLiteral("fDB"));
+    m_lDBPath = makeLabel(QStringLiteral("lDBPath"), QStringLiteral("Database:"), m_fDB);
+    m_txtDBPath = makeTextBox(QStringLiteral("txtDBPath"), m_fDB);
+    m_lDBPath->setBuddy(m_txtDBPath);
+    m_cmdDB =
+        makeButton(QStringLiteral("cmdDB"), QString(), QStringLiteral("Select Database"), m_fDB);
+    m_lDBKPath = makeLabel(QStringLiteral("lDBKPath"), QStringLiteral("Backup Databse:"), m_fDB);
+    m_txtDBKPath = makeTextBox(QStringLiteral("txtDBKPath"), m_fDB);
+    m_lDBKPath->setBuddy(m_txtDBKPath);
+    m_cmdDBk = makeButton(QStringLiteral("cmdDBk"), QString(),
+                          QStringLiteral("Select Backup Database"), m_fDB);
+    m_cmdBkup = makeButton(QStringLiteral("cmdBkup"), QStringLiteral("&Bkup/Repair"),
+                           QStringLiteral("Backup and Repair "), m_fDB);
+    connect(m_cmdDB, &QAbstractButton::clicked, this,
+            [this] { chooseDatabase(m_txtDBPath, QStringLiteral("Select Database File")); });
+    connect(m_cmdDBk, &QAbstractButton::clicked, this, [this] {
+        chooseDatabase(m_txtDBKPath, QStringLiteral("Select Backup Database File"));
+    });
+    connect(m_cmdBkup, &QAbstractButton::clicked, this, [this] { backUp(); });
+}
+
+void SettingsWindow::orderTabs() {
+    const QList<QWidget*> order{
+        m_cSize,     m_cTip,   m_ckRemote,   m_lstTitles, m_cmdAdd,  m_lstOwners, m_cmdAddO,
+        m_cmdEdit,   m_cmdDel, m_cmdDef,     m_lstGenre,  m_cmdAddG, m_cmdEditG,  m_cmdDelG,
+        m_txtDBPath, m_cmdDB,  m_txtDBKPath, m_cmdDBk,    m_cmdBkup, m_cmdSave,   m_cmdExit};
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void SettingsWindow::placeControls() {
+    const QRect inner = contentsRect();
+    const auto at = [&](QWidget* widget, int left, int top, int width, int height) {
+        widget->setGeometry(
+            QRect(left, top, std::max(width, 0), std::max(height, 0)).translated(inner.topLeft()));
+    };
+    const int bottomButtonsTop = inner.height() - kButton.height() - kMargin;
+    const int databaseHeight = 2 * kRowHeight + 40;
+    const int databaseTop = bottomButtonsTop - kMargin - databaseHeight;
+    const int listsBottom = databaseTop - kMargin;
+
+    // Left: the display settings and the skin catalogue.
+    at(m_fDisplay, kMargin, kFrameTop, kLeftWidth, listsBottom - kFrameTop);
+    m_lSize->setGeometry(12, 28, 100, kRowHeight);
+    m_cSize->setGeometry(116, 28, 160, kRowHeight);
+    m_lTip->setGeometry(12, 60, 100, kRowHeight);
+    m_cTip->setGeometry(116, 60, 160, kRowHeight);
+    m_ckRemote->setGeometry(12, 92, kLeftWidth - 24, kRowHeight);
+    const int skinsTop = 140;
+    const int skinsHeight = m_fDisplay->height() - skinsTop - 12;
+    const int skinListWidth = 160;
+    m_lTitles->setGeometry(12, skinsTop - 20, skinListWidth, 18);
+    m_lstTitles->setGeometry(12, skinsTop, skinListWidth, skinsHeight);
+    const int previewLeft = 12 + skinListWidth + 12;
+    const int previewWidth = kLeftWidth - previewLeft - 12;
+    m_prev->setGeometry(previewLeft, skinsTop, previewWidth,
+                        skinsHeight - kButton.height() - kMargin);
+    m_cmdAdd->setGeometry(previewLeft + (previewWidth - kButton.width()) / 2,
+                          skinsTop + skinsHeight - kButton.height(), kButton.width(),
+                          kButton.height());
+    m_lstTitles->header()->resizeSection(0, std::max(skinListWidth - kListColumnMargin, 0));
+
+    // Right: owners above genres, each list with its buttons beside it.
+    const int rightLeft = kMargin + kLeftWidth + kMargin;
+    const int rightWidth = inner.width() - rightLeft - kMargin;
+    const int listFrameHeight = std::min(kListFrameHeight, (listsBottom - kFrameTop - 4) / 2);
+    const auto placeList = [&](QGroupBox* frame, int top, QTreeWidget* list,
+                               const QList<SkinnedButton*>& buttons) {
+        at(frame, rightLeft, top, rightWidth, listFrameHeight);
+        const int buttonLeft = rightWidth - kButton.width() - 12;
+        list->setGeometry(12, 24, buttonLeft - 12 - 12, listFrameHeight - 24 - 12);
+        list->header()->resizeSection(1, std::max(list->width() - kListColumnMargin, 0));
+        for (qsizetype i = 0; i < buttons.size(); ++i)
+            buttons[i]->setGeometry(buttonLeft, 24 + static_cast<int>(i) * kButtonStep,
+                                    kButton.width(), kButton.height());
+    };
+    placeList(m_fOwner, kFrameTop, m_lstOwners, {m_cmdAddO, m_cmdEdit, m_cmdDel, m_cmdDef});
+    placeList(m_fGenre, listsBottom - listFrameHeight, m_lstGenre,
+              {m_cmdAddG, m_cmdEditG, m_cmdDelG});
+
+    // Bottom: the two database paths with their choosers, and backup and repair.
+    const int databaseWidth = inner.width() - 2 * kMargin;
+    at(m_fDB, kMargin, databaseTop, databaseWidth, databaseHeight);
+    const int boxLeft = 116;
+    const int backupLeft = databaseWidth - 12 - 100;
+    const int chooserLeft = backupLeft - 16 - kChooser.width();
+    const int boxWidth = chooserLeft - 6 - boxLeft;
+    const auto placePath = [&](QLabel* label, QLineEdit* box, SkinnedButton* chooser, int top) {
+        label->setGeometry(12, top, boxLeft - 16, kRowHeight);
+        box->setGeometry(boxLeft, top, boxWidth, kRowHeight);
+        chooser->setGeometry(chooserLeft, top, kChooser.width(), kChooser.height());
+    };
+    placePath(m_lDBPath, m_txtDBPath, m_cmdDB, 24);
+    placePath(m_lDBKPath, m_txtDBKPath, m_cmdDBk, 24 + kRowHeight + 6);
+    m_cmdBkup->setGeometry(backupLeft, 24 + (2 * kRowHeight + 6 - kButton.height()) / 2, 100,
+                           kButton.height());
+
+    at(m_cmdSave, inner.width() - 2 * (kButton.width() + kMargin), bottomButtonsTop,
+       kButton.width(), kButton.height());
+    at(m_cmdExit, inner.width() - kButton.width() - kMargin, bottomButtonsTop, kButton.width(),
+       kButton.height());
+}
+
+void SettingsWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    placeControls();
+}
+
+void SettingsWindow::applySkin() {
+    QList<SkinnedButton*> buttons{m_cmdAdd,   m_cmdAddO, m_cmdEdit, m_cmdDel,  m_cmdDef, m_cmdAddG,
+                                  m_cmdEditG, m_cmdDelG, m_cmdBkup, m_cmdSave, m_cmdExit};
+    SkinDialog(*this, buttons);
+    SkinImageButton(*m_cmdDB, QStringLiteral("btnFnd"));
+    SkinImageButton(*m_cmdDBk, QStringLiteral("btnFnd"));
+    GiveControlsWindowPalette(*this);
+
+    const SkinState& skin = CurrentSkin();
+    const QColor heading = SkinColorToQColor(skin.SkinHeadingColor);
+    const QColor text = SkinColorToQColor(skin.SkinTextColor);
+    const QColor back = SkinColorToQColor(skin.SkinBackColor);
+    for (QGroupBox* frame : {m_fDisplay, m_fOwner, m_fGenre, m_fDB}) {
+        SetPaletteRole(frame, QPalette::WindowText, heading);
+        SetPaletteRole(frame, QPalette::Window, back);
+        frame->setAutoFillBackground(true);
+    }
+    for (QLabel* label : {m_lTip, m_lTitles, m_lSize, m_lDBPath, m_lDBKPath})
+        SetPaletteRole(label, QPalette::WindowText, heading);
+    SetPaletteRole(m_ckRemote, QPalette::WindowText, heading);
+    SetPaletteRole(m_ckRemote, QPalette::Window, back);
+    m_ckRemote->setAutoFillBackground(true);
+    for (QTreeWidget* list : {m_lstTitles, m_lstOwners, m_lstGenre}) {
+        SetPaletteRole(list, QPalette::Text, text);
+        SetPaletteRole(list, QPalette::Base, back);
+        SetPaletteRole(list, QPalette::AlternateBase, back);
+    }
+}
+
+void SettingsWindow::load() {
+    m_cSize->setCurrentText(ReadSetting(setting::Screen) == settingvalue::ScreenWide
+                                ? QString(settingvalue::ScreenWide)
+                                : QString(settingvalue::ScreenFull));
+    m_ckRemote->setChecked(ReadSetting(setting::Remote) == QLatin1StringView("1"));
+    const QString tip = ReadSetting(setting::Tip);
+    const int tipIndex = m_cTip->findText(tip.isEmpty() ? QStringLiteral("Year") : tip);
+    m_cTip->setCurrentIndex(tipIndex >= 0 ? tipIndex : m_cTip->findText(QStringLiteral("Year")));
+
+    LoadList();
+    LoadListG();
+
+    m_loadedPath = ReadSetting(setting::DBPath);
+    m_txtDBPath->setText(m_loadedPath);
+    m_txtDBKPath->setText(ReadSetting(setting::DBKPath));
+}
+
+void SettingsWindow::LoadList() {
+    const Result<std::vector<ReferenceEntry>> owners = ReadOwners(m_catalogue);
+    if (!owners) return ShowError(owners.error().number, owners.error().description);
+    fillList(m_lstOwners, *owners);
+}
+
+void SettingsWindow::LoadListG() {
+    const Result<std::vector<ReferenceEntry>> genres = ReadGenres(m_catalogue);
+    if (!genres) return ShowError(genres.error().number, genres.error().description);
+    fillList(m_lstGenre, *genres);
+}
+
+void SettingsWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    QWidget* first = m_focusDatabasePath ? static_cast<QWidget*>(m_txtDBPath) : m_lstTitles;
+    first->setFocus(Qt::OtherFocusReason);
+}
+
+void SettingsWindow::done(int result) {
+    SaveWindowPlacement(*this, placement::SettingsWindow);
+    QDialog::done(result);
+}
+
+void SettingsWindow::save() {
+    // The display settings are kept even when the paths are refused.
+    WriteSetting(setting::Screen, m_cSize->currentText());
+    WriteSetting(setting::Remote,
+                 m_ckRemote->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteSetting(setting::Tip, m_cTip->currentText());
+
+    const QString databasePath = m_txtDBPath->text();
+    if (m_txtDBKPath->text() == databasePath) {
+        ShowInfo(QStringLiteral("Backup Database must be different then main database."));
+        return;
+    }
+    if (!QFileInfo(databasePath).isFile()) {
+        m_txtDBPath->setFocus();
+        ShowInfo(
+            QStringLiteral("Database File entered does not exist.\rPlease select/enter the "
+                           "full path to the Shelvio database and try again."));
+        return;
+    }
+    WriteSetting(setting::DBPath, databasePath);
+    WriteSetting(setting::DBKPath, m_txtDBKPath->text());
+
+    // Closed first: when the new catalogue cannot be opened, the main window opens the
+    // settings again on the path.
+    QWidget* owner = parentWidget();
+    accept();
+    if (databasePath != m_loadedPath) {
+        OpenCatalogue(m_catalogue);
+        if (m_link.showDVD)
+            m_link.showDVD(QStringLiteral("Shelvio:   Complete List"),
+                           QStringLiteral("SELECT * FROM dvd ORDER BY title"));
+    }
+    if (owner) owner->activateWindow();
+}
+
+void SettingsWindow::exit() {
+    Services().resetPointer();
+    reject();
+    if (m_link.frmResize) m_link.frmResize();
+}
+
+void SettingsWindow::chooseDatabase(QLineEdit* box, const QString& title) {
+    const QString chosen = ChooseOpenFile(title, kDatabaseFilter, ProgramFolder());
+    if (!chosen.isEmpty()) box->setText(chosen);
+}
+
+void SettingsWindow::backUp() {
+    if (!AcceptBackupPaths(m_txtDBKPath->text(), m_txtDBPath->text())) return;
+    reject();
+    BackupAndRepair(m_catalogue, m_link.showSameSelection);
+}
+
+void SettingsWindow::editEntry(NameDialog::List list, bool adding) {
+    const bool owners = list == NameDialog::List::Owners;
+    std::optional<ReferenceEntry> entry;
+    if (!adding) {
+        entry = selectedEntry(owners ? m_lstOwners : m_lstGenre);
+        if (!entry) return;
+    }
+    NameDialog dialog(list, m_catalogue, entry, this);
+    if (m_runNameDialog(dialog) != QDialog::Accepted) return;
+    if (owners)
+        LoadList();
+    else
+        LoadListG();
+}
+
+void SettingsWindow::deleteEntry(NameDialog::List list) {
+    const bool owners = list == NameDialog::List::Owners;
+    const std::optional<ReferenceEntry> entry = selectedEntry(owners ? m_lstOwners : m_lstGenre);
+    if (!entry) return;
+    if (!AskYesNo(owners ? QStringLiteral("Are you sure you want to delete the selected owner?")
+                         : QStringLiteral("Are you sure you want to delete the selected genre?")))
+        return;
+    const Status status =
+        owners ? DeleteOwner(m_catalogue, entry->id) : DeleteGenre(m_catalogue, entry->id);
+    if (!status) return ShowError(status.error().number, status.error().description);
+    if (owners)
+        LoadList();
+    else
+        LoadListG();
+}
+
+void SettingsWindow::setDefaultOwner() {
+    const std::optional<ReferenceEntry> entry = selectedEntry(m_lstOwners);
+    if (!entry) return;
+    WriteSetting(setting::DefOwner, entry->name);
+    ShowInfo(entry->name + QStringLiteral(" has been set as the Default Owner."));
+}
+
+void ShowSettingsWindow(QWidget* owner, Catalogue& catalogue, SettingsWindow::MainWindowLink link,
+                        bool focusDatabasePath) {
+    SettingsWindow window(catalogue, std::move(link), owner);
+    if (focusDatabasePath) window.focusDatabasePathWhenShown();
+    window.exec();
+}

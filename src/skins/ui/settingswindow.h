@@ -1,0 +1,92 @@
+#pragma once
+
+#include "skins/ui/namedialog.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class Catalogue;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+class SkinnedButton;
+
+// frmSet: the user's preferences (screen ratio, tool tip field, remote mode), the skin
+// catalogue, the owners and genres of the catalogue, and the paths of the catalogue and its
+// backup.
+class SettingsWindow final : public QDialog {
+    Q_OBJECT
+public:
+    // What the window asks of the main window.
+    struct MainWindowLink {
+        // After Save changed the catalogue path: the complete list of the new catalogue.
+        std::function<void(const QString& caption, const QString& sql)> showDVD;
+        std::function<void()> frmResize;          // after Exit
+        std::function<void()> showSameSelection;  // after backup and repair
+    };
+    // Shows an owner or genre dialog modally and returns its result; tests stand in for it.
+    using NameDialogRunner = std::function<int(NameDialog&)>;
+
+    // Loads the window: skin, colours, settings, the two lists and the paths.
+    SettingsWindow(Catalogue& catalogue, MainWindowLink link, QWidget* parent = nullptr);
+
+    void setNameDialogRunner(NameDialogRunner runner) { m_runNameDialog = std::move(runner); }
+    // When the window shows, the focus goes to txtDBPath instead of lstTitles.
+    void focusDatabasePathWhenShown() { m_focusDatabasePath = true; }
+
+    // Reload lstOwners / lstGenre from the catalogue.
+    void LoadList();
+    void LoadListG();
+
+    // Closing saves the placement.
+    void done(int result) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createControls();
+    void createDisplayFrame();
+    void createListFrames();
+    void createDatabaseFrame();
+    void orderTabs();
+    void placeControls();
+    void applySkin();
+    void load();
+
+    void save();
+    void exit();
+    void chooseDatabase(QLineEdit* box, const QString& title);
+    void backUp();
+    void editEntry(NameDialog::List list, bool adding);
+    void deleteEntry(NameDialog::List list);
+    void setDefaultOwner();
+
+    Catalogue& m_catalogue;
+    MainWindowLink m_link;
+    NameDialogRunner m_runNameDialog;
+    bool m_focusDatabasePath = false;
+    QString m_loadedPath;  // the database path as the window loaded it
+
+    QGroupBox *m_fDisplay = nullptr, *m_fOwner = nullptr, *m_fGenre = nullptr, *m_fDB = nullptr;
+    QLabel *m_lSize = nullptr, *m_lTip = nullptr, *m_lTitles = nullptr, *m_lDBPath = nullptr,
+           *m_lDBKPath = nullptr, *m_prev = nullptr;
+    QComboBox *m_cSize = nullptr, *m_cTip = nullptr;
+    QCheckBox* m_ckRemote = nullptr;
+    QTreeWidget *m_lstTitles = nullptr, *m_lstOwners = nullptr, *m_lstGenre = nullptr;
+    QLineEdit *m_txtDBPath = nullptr, *m_txtDBKPath = nullptr;
+    SkinnedButton *m_cmdAdd = nullptr, *m_cmdAddO = nullptr, *m_cmdEdit = nullptr,
+                  *m_cmdDel = nullptr, *m_cmdDef = nullptr, *m_cmdAddG = nullptr,
+                  *m_cmdEditG = nullptr, *m_cmdDelG = nullptr, *m_cmdDB = nullptr,
+                  *m_cmdDBk = nullptr, *m_cmdBkup = nullptr, *m_cmdSave = nullptr,
+                  *m_cmdExit = nullptr;
+};
+
+// Opens frmSet modally over `owner`; with focusDatabasePath the focus goes to txtDBPath.
+void ShowSettingsWindow(QWidget* owner, Catalogue& catalogue, SettingsWindow::MainWindowLink link,
+                        bool focusDatabasePath = false);

@@ -1,0 +1,559 @@
+#include "cataloguefixture.h"
+
+#include "cataloguebuilder.h"
+#include "shell/programfolder.h"
+#include "shell/settingnames.h"
+#include "shell/settings.h"
+#include "shell/ui/windowplacement.h"
+#include "skins/skinstate.h"
+#include "skins/ui/namedialog.h"
+#include "skins/ui/settingswindow.h"
+#include "skins/ui/skinnedbutton.h"
+#include "store/catalogue.h"
+#include "store/connection.h"
+#include "store/database.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+const QColor kBack(20, 30, 60);
+const QColor kText(230, 230, 230);
+const QColor kHeading(255, 128, 0);
+// Kept in the genre list: without it, opening the catalogue again would upgrade it.
+const QString kAward = QStringLiteral("Academy Award: Best Actor");
+
+// A skin of the test's own: every button picture the window uses, and three colours.
+void useTestSkin() {
+    SkinState& skin = CurrentSkin();
+    skin = SkinState{};
+    skin.SkinPath = ProgramFile(QStringLiteral("Skins/Test/"));
+    QDir().mkpath(skin.SkinPath);
+    QImage picture(16, 16, QImage::Format_RGB32);
+    for (const char* name : {"btn", "btno", "btnFnd", "btnFndo"}) {
+        picture.fill(QColor::fromHsv(static_cast<int>(qHash(QByteArray(name)) % 360), 200, 200));
+        picture.save(skin.SkinPath + QString::fromLatin1(name) + QStringLiteral(".jpg"));
+    }
+    skin.SkinTextColor = 230 + 256 * 230 + 65536 * 230;
+    skin.SkinHeadingColor = 255 + 256 * 128;
+    skin.SkinBackColor = 20 + 256 * 30 + 65536 * 60;
+}
+
+class SettingsWindowTest : public CatalogueFixture {
+protected:
+    void SetUp() override {
+        CatalogueFixture::SetUp();
+        OpenCatalogue(m_catalogue);
+        ASSERT_TRUE(m_catalogue.isAvailable());
+        runRaw(QStringLiteral("DELETE FROM owner; DELETE FROM genre WHERE genre <> '%1';"
+                              "INSERT INTO owner (owner) VALUES ('Kim'), ('O''Brien');"
+                              "INSERT INTO genre (genre) VALUES ('Drama'), ('Action');")
+                   .arg(kAward));
+        m_heat = addDisc(QStringLiteral("Heat"), 1995, QStringLiteral("genre, owner"),
+                         QStringLiteral("'~Action~Drama', 'O''Brien'"));
+        m_jaws = addDisc(QStringLiteral("Jaws"), 1975, QStringLiteral("genre, owner"),
+                         QStringLiteral("'~Dramatic', 'Kim'"));
+        useTestSkin();
+    }
+    void TearDown() override {
+        m_window.reset();
+        CurrentSkin() = SkinState{};
+        CatalogueFixture::TearDown();
+    }
+
+    // Opens the window, shown, with the main window's calls counted and the owner and
+    // genre dialogs answered by `fill` (nothing typed and Cancel when it is empty).
+    void open() {
+        SettingsWindow::MainWindowLink link;
+        link.showDVD = [this](const QString& caption, const QString& sql) {
+            m_shown.push_back(caption + QStringLiteral(" | ") + sql);
+        };
+        link.frmResize = [this] { ++m_resized; };
+        link.showSameSelection = [this] { ++m_sameSelection; };
+        m_window = std::make_unique<SettingsWindow>(m_catalogue, std::move(link));
+        m_window->setNameDialogRunner([this](NameDialog& dialog) {
+            m_dialogs.push_back(dialog.windowTitle() + QStringLiteral(" | ") + dialog.tag() +
+                                QStringLiteral(" | ") + child<QLineEdit>(dialog, "txtTo")->text());
+            if (!m_typeInDialog) {
+                dialog.reject();
+            } else {
+                child<QLineEdit>(dialog, "txtTo")->setText(*m_typeInDialog);
+                child<QPushButton>(dialog, "cmdOK")->click();
+            }
+            return dialog.result();
+        });
+        m_window->show();
+    }
+
+    template <typename T>
+    static T* child(QWidget& window, const char* name) {
+        T* found = window.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    template <typename T>
+    T* child(const char* name) {
+        return child<T>(*m_window, name);
+    }
+    void click(const char* button) { child<QPushButton>(button)->click(); }
+    void setText(const char* box, const QString& text) { child<QLineEdit>(box)->setText(text); }
+
+    // The names a list shows, and its ids, in its order.
+    QStringList listed(const char* list, int column = 1) {
+        QStringList names;
+        auto* widget = child<QTreeWidget>(list);
+        for (int i = 0; i < widget->topLevelItemCount(); ++i)
+            names << widget->topLevelItem(i)->text(column);
+        return names;
+    }
+    void select(const char* list, const QString& name) {
+        auto* widget = child<QTreeWidget>(list);
+        const QList<QTreeWidgetItem*> found = widget->findItems(name, Qt::MatchExactly, 1);
+        ASSERT_EQ(found.size(), 1) << qPrintable(name);
+        widget->setCurrentItem(found.first());
+        ASSERT_TRUE(found.first()->isSelected());
+    }
+    QString discColumn(const QString& column, qint64 disc) {
+        return queryRaw(QStringLiteral("SELECT %1 FROM dvd WHERE id = %2").arg(column).arg(disc));
+    }
+    QStringList messageTexts() const {
+        QStringList texts;
+        for (const MessageBoxRequest& m :
+             const_cast<SettingsWindowTest*>(this)->services().messages)
+            texts << m.text;
+        return texts;
+    }
+
+    std::unique_ptr<SettingsWindow> m_window;
+    std::optional<QString> m_typeInDialog;
+    QStringList m_dialogs;
+    QStringList m_shown;
+    int m_resized = 0;
+    int m_sameSelection = 0;
+    qint64 m_heat = 0, m_jaws = 0;
+};
+
+TEST_F(SettingsWindowTest, LoadsTheSettingsListsAndPaths) {
+    WriteSetting(setting::Screen, QStringLiteral("Widescreen"));
+    WriteSetting(setting::Remote, QStringLiteral("1"));
+    open();
+    EXPECT_EQ(m_window->objectName(), QStringLiteral("frmSet"));
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("Shelvio Settings..."));
+    EXPECT_EQ(child<QComboBox>("cSize")->currentText(), QStringLiteral("Widescreen"));
+    EXPECT_TRUE(child<QCheckBox>("ckRemote")->isChecked());
+    EXPECT_EQ(child<QComboBox>("cTip")->currentText(), QStringLiteral("Year"));  // Tip empty
+    EXPECT_EQ(child<QComboBox>("cTip")->count(), 11);
+    EXPECT_EQ(listed("lstOwners"), (QStringList{QStringLiteral("Kim"), QStringLiteral("O'Brien")}));
+    EXPECT_EQ(listed("lstGenre"),
+              (QStringList{kAward, QStringLiteral("Action"), QStringLiteral("Drama")}));
+    EXPECT_EQ(listed("lstGenre", 0).at(1),
+              queryRaw(QStringLiteral("SELECT id FROM genre WHERE genre = 'Action'")));
+    auto* owners = child<QTreeWidget>("lstOwners");
+    EXPECT_TRUE(owners->isColumnHidden(0));
+    EXPECT_EQ(owners->headerItem()->text(0), QStringLiteral("id"));
+    EXPECT_EQ(owners->headerItem()->text(1), QStringLiteral("Owner"));
+    EXPECT_EQ(owners->columnWidth(1), owners->width() - 20);
+    EXPECT_EQ(child<QTreeWidget>("lstGenre")->headerItem()->text(1), QStringLiteral("Genre"));
+    EXPECT_EQ(child<QLineEdit>("txtDBPath")->text(), m_path);
+    EXPECT_EQ(child<QLineEdit>("txtDBKPath")->text(), ReadSetting(setting::DBKPath));
+    // The skin catalogue is not offered yet.
+    EXPECT_EQ(child<QTreeWidget>("lstTitles")->topLevelItemCount(), 0);
+    EXPECT_FALSE(child<QPushButton>("cmdAdd")->isEnabled());
+    EXPECT_EQ(m_window->size(), QSize(TwipsToPixels(11500, m_window->logicalDpiX()),
+                                      TwipsToPixels(7300, m_window->logicalDpiY())));
+    EXPECT_TRUE(services().messages.empty());
+
+    // Anything but Widescreen is the full screen; a Tip shows its entry.
+    m_window.reset();
+    WriteSetting(setting::Screen, QStringLiteral("Wide"));
+    WriteSetting(setting::Remote, QStringLiteral("0"));
+    WriteSetting(setting::Tip, QStringLiteral("Run Time"));
+    open();
+    EXPECT_EQ(child<QComboBox>("cSize")->currentText(), QStringLiteral("Full Screen"));
+    EXPECT_FALSE(child<QCheckBox>("ckRemote")->isChecked());
+    EXPECT_EQ(child<QComboBox>("cTip")->currentText(), QStringLiteral("Run Time"));
+}
+
+TEST_F(SettingsWindowTest, ControlsCarryTheirCaptionsTipsAndSkin) {
+    open();
+    const std::pair<const char*, const char*> tips[] = {
+        {"cmdAddO", "Add Owner"},
+        {"cmdEdit", "Edit Selected Owner"},
+        {"cmdDel", "Delete Selected Owner"},
+        {"cmdDef", "Set Default Owner"},
+        {"cmdAddG", "Add Genre"},
+        {"cmdEditG", "Edit Selected Genre"},
+        {"cmdDelG", "Delete Selected Genre"},
+        {"cmdDB", "Select Database"},
+        {"cmdDBk", "Select Backup Database"},
+        {"cSize", "Screen Ratio/Type"},
+        {"cTip", "Display Field"},
+        {"ckRemote", "Reasign keyboard shortcuts to work with Media Center Remote"},
+        {"cmdBkup", "Backup and Repair "},
+    };
+    for (const auto& [name, tip] : tips)
+        EXPECT_EQ(child<QWidget>(name)->toolTip(), QString::fromUtf8(tip)) << name;
+    const std::pair<const char*, const char*> captions[] = {
+        {"lSize", "Screen Ratio:"},      {"lTip", "Tool Tip Text"},
+        {"lTitles", "Available Skins:"}, {"lDBPath", "Database:"},
+        {"lDBKPath", "Backup Databse:"},
+    };
+    for (const auto& [name, caption] : captions)
+        EXPECT_EQ(child<QLabel>(name)->text(), QString::fromUtf8(caption)) << name;
+    EXPECT_EQ(child<QPushButton>("cmdBkup")->text(), QStringLiteral("&Bkup/Repair"));
+    EXPECT_EQ(child<QCheckBox>("ckRemote")->text(), QStringLiteral("Use Media Center Remote"));
+    EXPECT_EQ(child<QGroupBox>("fOwner")->title(), QStringLiteral("Owners:"));
+    EXPECT_EQ(child<QGroupBox>("fGenre")->title(), QStringLiteral("Genres:"));
+
+    // The choosers wear the find picture, every other button the plain one.
+    const QImage plain(CurrentSkin().SkinPath + QStringLiteral("btn.jpg"));
+    const QImage find(CurrentSkin().SkinPath + QStringLiteral("btnFnd.jpg"));
+    for (SkinnedButton* button : m_window->findChildren<SkinnedButton*>()) {
+        const bool chooser = button->objectName() == QStringLiteral("cmdDB") ||
+                             button->objectName() == QStringLiteral("cmdDBk");
+        EXPECT_EQ(button->normalPicture(), chooser ? find : plain)
+            << qPrintable(button->objectName());
+    }
+    for (const char* frame : {"fDisplay", "fOwner", "fGenre", "fDB"}) {
+        EXPECT_EQ(child<QWidget>(frame)->palette().color(QPalette::WindowText), kHeading) << frame;
+        EXPECT_EQ(child<QWidget>(frame)->palette().color(QPalette::Window), kBack) << frame;
+    }
+    for (const char* label : {"lTip", "lTitles", "lSize", "lDBPath", "lDBKPath", "ckRemote"})
+        EXPECT_EQ(child<QWidget>(label)->palette().color(QPalette::WindowText), kHeading) << label;
+    for (const char* list : {"lstTitles", "lstOwners", "lstGenre"}) {
+        EXPECT_EQ(child<QWidget>(list)->palette().color(QPalette::Text), kText) << list;
+        EXPECT_EQ(child<QWidget>(list)->palette().color(QPalette::Base), kBack) << list;
+    }
+    EXPECT_TRUE(services().messages.empty());
+}
+
+TEST_F(SettingsWindowTest, SaveWithTheSamePathTwiceKeepsOnlyTheDisplaySettings) {
+    open();
+    const QString other = tempPath(QStringLiteral("home/Other.mdb"));
+    ASSERT_TRUE(CreateCatalogueFile(other).isOk());
+    setText("txtDBPath", other);
+    setText("txtDBKPath", other);
+    child<QComboBox>("cSize")->setCurrentText(QStringLiteral("Widescreen"));
+    child<QCheckBox>("ckRemote")->setChecked(true);
+    child<QComboBox>("cTip")->setCurrentText(QStringLiteral("Genre"));
+    click("cmdSave");
+    EXPECT_EQ(messageTexts(),
+              QStringList{QStringLiteral("Backup Database must be different then main database.")});
+    EXPECT_EQ(services().messages.at(0).title, QStringLiteral("Shelvio Info"));
+    EXPECT_EQ(ReadSetting(setting::DBPath), m_path);
+    EXPECT_EQ(ReadSetting(setting::Screen), QStringLiteral("Widescreen"));
+    EXPECT_EQ(ReadSetting(setting::Remote), QStringLiteral("1"));
+    EXPECT_EQ(ReadSetting(setting::Tip), QStringLiteral("Genre"));
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_TRUE(m_shown.isEmpty());
+}
+
+TEST_F(SettingsWindowTest, SaveRefusesADatabaseFileThatDoesNotExist) {
+    open();
+    const QString backup = ReadSetting(setting::DBKPath);
+    for (const QString& path : {tempPath(QStringLiteral("home/Missing.mdb")), QString(),
+                                tempPath(QStringLiteral("home"))}) {
+        services().messages.clear();
+        setText("txtDBPath", path);
+        setText("txtDBKPath", tempPath(QStringLiteral("home/NewBackup.mdb")));
+        child<QCheckBox>("ckRemote")->setChecked(true);
+        click("cmdSave");
+        EXPECT_EQ(messageTexts(),
+                  QStringList{QStringLiteral("Database File entered does not exist.\rPlease "
+                                             "select/enter the full path to the Shelvio database "
+                                             "and try again.")})
+            << qPrintable(path);
+        EXPECT_EQ(m_window->focusWidget(), child<QWidget>("txtDBPath"));
+        EXPECT_EQ(ReadSetting(setting::DBPath), m_path);
+        EXPECT_EQ(ReadSetting(setting::DBKPath), backup);
+        EXPECT_EQ(ReadSetting(setting::Remote), QStringLiteral("1"));
+        EXPECT_TRUE(m_window->isVisible());
+    }
+}
+
+TEST_F(SettingsWindowTest, SaveReopensTheCatalogueOnlyWhenThePathChanged) {
+    open();
+    const QString backup = tempPath(QStringLiteral("home/Elsewhere.mdb"));
+    setText("txtDBKPath", backup);
+    click("cmdSave");
+    EXPECT_TRUE(services().messages.empty());
+    EXPECT_EQ(m_window->result(), QDialog::Accepted);
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_TRUE(m_shown.isEmpty());
+    EXPECT_EQ(ReadSetting(setting::DBKPath), backup);
+    EXPECT_EQ(DataSourceOf(m_catalogue.connection().ConnectionString()), m_path);
+
+    const QString other = tempPath(QStringLiteral("home/Other.mdb"));
+    ASSERT_TRUE(CreateCatalogueFile(other).isOk());
+    {
+        Result<std::shared_ptr<Database>> db = Database::open(other);
+        ASSERT_TRUE(db.isOk());
+        ASSERT_TRUE(
+            (*db)->exec(QStringLiteral("INSERT INTO dvd (title) VALUES ('Only there')")).isOk());
+    }
+    open();
+    setText("txtDBPath", other);
+    click("cmdSave");
+    EXPECT_TRUE(services().messages.empty());
+    EXPECT_EQ(ReadSetting(setting::DBPath), other);
+    EXPECT_EQ(
+        m_shown,
+        QStringList{QStringLiteral("Shelvio:   Complete List | SELECT * FROM dvd ORDER BY title")});
+    ASSERT_TRUE(m_catalogue.isAvailable());
+    EXPECT_EQ(DataSourceOf(m_catalogue.connection().ConnectionString()), other);
+    Recordset& work = m_catalogue.workRecordset();
+    ASSERT_TRUE(
+        work.Open(QStringLiteral("SELECT title FROM dvd"), m_catalogue.connection()).isOk());
+    EXPECT_EQ(work.Text(QStringLiteral("title")), QStringLiteral("Only there"));
+    work.Close();
+}
+
+TEST_F(SettingsWindowTest, ExitStoresNothingAndResizesTheMainWindow) {
+    open();
+    m_window->move(123, 45);
+    child<QComboBox>("cSize")->setCurrentText(QStringLiteral("Widescreen"));
+    setText("txtDBKPath", tempPath(QStringLiteral("home/Elsewhere.mdb")));
+    const int resetsBefore = services().resetCount;
+    click("cmdExit");
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(m_resized, 1);
+    EXPECT_GT(services().resetCount, resetsBefore);
+    EXPECT_EQ(ReadSetting(setting::Screen), QString());
+    EXPECT_EQ(ReadSetting(setting::DBKPath), tempPath(QStringLiteral("home/ShelvioBckUp.mdb")));
+    // The place is kept, and the next window opens there.
+    EXPECT_EQ(ReadSetting(QStringLiteral("WinSetState")), QStringLiteral("0"));
+    EXPECT_EQ(ReadSetting(QStringLiteral("WinSetLeft")),
+              QString::number(PixelsToTwips(123, m_window->logicalDpiX())));
+    EXPECT_EQ(ReadSetting(QStringLiteral("WinSetTop")),
+              QString::number(PixelsToTwips(45, m_window->logicalDpiY())));
+    open();
+    EXPECT_EQ(m_window->pos(), QPoint(123, 45));
+}
+
+TEST_F(SettingsWindowTest, ChoosersTakeTheChosenFileAndIgnoreCancel) {
+    open();
+    services().setNextFileChoice(QString());  // cancelled
+    click("cmdDB");
+    EXPECT_EQ(child<QLineEdit>("txtDBPath")->text(), m_path);
+    const QString chosen = tempPath(QStringLiteral("home/Chosen.mdb"));
+    services().setNextFileChoice(chosen);
+    click("cmdDBk");
+    EXPECT_EQ(child<QLineEdit>("txtDBKPath")->text(), chosen);
+    EXPECT_EQ(child<QLineEdit>("txtDBPath")->text(), m_path);
+    ASSERT_EQ(services().fileRequests.size(), 2u);
+    EXPECT_EQ(services().fileRequests[0].title, QStringLiteral("Select Database File"));
+    EXPECT_EQ(services().fileRequests[1].title, QStringLiteral("Select Backup Database File"));
+    for (const FileDialogRequest& request : services().fileRequests) {
+        EXPECT_EQ(request.filter, QStringLiteral("Database File (*.mdb)|*.mdb"));
+        EXPECT_EQ(request.startFolder, ProgramFolder());
+    }
+}
+
+TEST_F(SettingsWindowTest, OwnersAreAddedRenamedDeletedAndMadeDefault) {
+    open();
+    m_typeInDialog = QStringLiteral("Lee's");
+    click("cmdAddO");
+    EXPECT_EQ(m_dialogs, QStringList{QStringLiteral("Add Owner | Add | ")});
+    EXPECT_EQ(listed("lstOwners"), (QStringList{QStringLiteral("Kim"), QStringLiteral("O'Brien"),
+                                                QStringLiteral("Lee's")}));
+
+    // Renaming goes through to the discs, apostrophes on both sides.
+    m_dialogs.clear();
+    m_typeInDialog = QStringLiteral("D'Arcy");
+    ASSERT_NO_FATAL_FAILURE(select("lstOwners", QStringLiteral("O'Brien")));
+    click("cmdEdit");
+    const QString id = queryRaw(QStringLiteral("SELECT id FROM owner WHERE owner = 'D''Arcy'"));
+    EXPECT_EQ(m_dialogs,
+              QStringList{QStringLiteral("Edit Owner | ") + id + QStringLiteral(" | O'Brien")});
+    EXPECT_EQ(listed("lstOwners"), (QStringList{QStringLiteral("Kim"), QStringLiteral("D'Arcy"),
+                                                QStringLiteral("Lee's")}));
+    EXPECT_EQ(discColumn(QStringLiteral("owner"), m_heat), QStringLiteral("D'Arcy"));
+
+    // A double click edits too; Cancel changes nothing.
+    m_dialogs.clear();
+    m_typeInDialog.reset();
+    auto* owners = child<QTreeWidget>("lstOwners");
+    const QPoint first = owners->visualItemRect(owners->topLevelItem(0)).center();
+    QTest::mouseClick(owners->viewport(), Qt::LeftButton, {}, first);
+    QTest::mouseDClick(owners->viewport(), Qt::LeftButton, {}, first);
+    ASSERT_EQ(m_dialogs.size(), 1);
+    EXPECT_TRUE(m_dialogs[0].startsWith(QStringLiteral("Edit Owner | ")));
+
+    ASSERT_NO_FATAL_FAILURE(select("lstOwners", QStringLiteral("Kim")));
+    click("cmdDef");
+    EXPECT_EQ(ReadSetting(setting::DefOwner), QStringLiteral("Kim"));
+    EXPECT_EQ(messageTexts(),
+              QStringList{QStringLiteral("Kim has been set as the Default Owner.")});
+
+    // Delete asks first; No keeps the owner, Yes removes it but not from its discs.
+    services().messages.clear();
+    services().setNextAnswer(MessageAnswer::No);
+    click("cmdDel");
+    EXPECT_EQ(listed("lstOwners").size(), 3);
+    services().setNextAnswer(MessageAnswer::Yes);
+    ASSERT_NO_FATAL_FAILURE(select("lstOwners", QStringLiteral("Kim")));
+    click("cmdDel");
+    EXPECT_EQ(
+        messageTexts(),
+        QStringList(2, QStringLiteral("Are you sure you want to delete the selected owner?")));
+    EXPECT_EQ(services().messages.at(0).buttons, MessageButtons::YesNo);
+    EXPECT_EQ(listed("lstOwners"),
+              (QStringList{QStringLiteral("D'Arcy"), QStringLiteral("Lee's")}));
+    EXPECT_EQ(discColumn(QStringLiteral("owner"), m_jaws), QStringLiteral("Kim"));
+}
+
+TEST_F(SettingsWindowTest, GenresAreAddedRenamedAndDeleted) {
+    open();
+    m_typeInDialog = QStringLiteral("Western");
+    click("cmdAddG");
+    EXPECT_EQ(listed("lstGenre"),
+              (QStringList{kAward, QStringLiteral("Action"), QStringLiteral("Drama"),
+                           QStringLiteral("Western")}));
+
+    m_typeInDialog = QStringLiteral("Dramas");
+    ASSERT_NO_FATAL_FAILURE(select("lstGenre", QStringLiteral("Drama")));
+    click("cmdEditG");
+    EXPECT_TRUE(m_dialogs.last().startsWith(QStringLiteral("Edit Genre | ")));
+    EXPECT_TRUE(m_dialogs.last().endsWith(QStringLiteral(" | Drama")));
+    EXPECT_EQ(listed("lstGenre"),
+              (QStringList{kAward, QStringLiteral("Action"), QStringLiteral("Dramas"),
+                           QStringLiteral("Western")}));
+    EXPECT_EQ(discColumn(QStringLiteral("genre"), m_heat), QStringLiteral("~Action~Dramas"));
+    EXPECT_EQ(discColumn(QStringLiteral("genre"), m_jaws), QStringLiteral("~Dramatic"));
+
+    services().setNextAnswer(MessageAnswer::Yes);
+    ASSERT_NO_FATAL_FAILURE(select("lstGenre", QStringLiteral("Dramas")));
+    click("cmdDelG");
+    EXPECT_EQ(messageTexts(),
+              QStringList{QStringLiteral("Are you sure you want to delete the selected genre?")});
+    EXPECT_EQ(listed("lstGenre"),
+              (QStringList{kAward, QStringLiteral("Action"), QStringLiteral("Western")}));
+    EXPECT_EQ(discColumn(QStringLiteral("genre"), m_heat), QStringLiteral("~Action~Dramas"));
+}
+
+TEST_F(SettingsWindowTest, EditDeleteAndDefaultNeedASelection) {
+    open();
+    m_typeInDialog = QStringLiteral("Anything");
+    for (const char* button : {"cmdEdit", "cmdDel", "cmdDef", "cmdEditG", "cmdDelG"}) click(button);
+    EXPECT_TRUE(m_dialogs.isEmpty());
+    EXPECT_TRUE(services().messages.empty());
+    EXPECT_EQ(ReadSetting(setting::DefOwner), QString());
+    EXPECT_EQ(listed("lstOwners").size(), 2);
+    EXPECT_EQ(listed("lstGenre").size(), 3);
+}
+
+TEST_F(SettingsWindowTest, AFailingStatementIsShownAndTheListIsNotReloaded) {
+    runRaw(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON owner "
+                       "BEGIN SELECT RAISE(ABORT, 'no new owners'); END"));
+    open();
+    // An owner renamed behind the window's back shows only when the list is read again.
+    runRaw(QStringLiteral("UPDATE owner SET owner = 'Kai' WHERE owner = 'Kim'"));
+    m_typeInDialog = QStringLiteral("Lee");
+    click("cmdAddO");
+    ASSERT_EQ(services().messages.size(), 1u) << qPrintable(messageTexts().join(u'\n'));
+    EXPECT_EQ(services().messages[0].icon, MessageIcon::Critical);
+    EXPECT_TRUE(services().messages[0].text.contains(QStringLiteral("no new owners")));
+    EXPECT_EQ(listed("lstOwners"), (QStringList{QStringLiteral("Kim"), QStringLiteral("O'Brien")}));
+}
+
+TEST_F(SettingsWindowTest, NameDialogsAsDesigned) {
+    struct Case {
+        NameDialog::List list;
+        bool renaming;
+        const char *name, *caption, *label;
+    };
+    const Case cases[] = {
+        {NameDialog::List::Owners, false, "frmOwnerSub", "Add Owner", "Owner Name:"},
+        {NameDialog::List::Owners, true, "frmOwnerSub", "Edit Owner", "Owner Name:"},
+        {NameDialog::List::Genres, false, "frmGenreSub", "Add Genre", "Genre:"},
+        {NameDialog::List::Genres, true, "frmGenreSub", "Edit Genre", "Genre:"},
+    };
+    for (const Case& c : cases) {
+        std::optional<ReferenceEntry> entry;
+        if (c.renaming) entry = ReferenceEntry{7, QStringLiteral("Old")};
+        NameDialog dialog(c.list, m_catalogue, entry);
+        EXPECT_EQ(dialog.objectName(), QString::fromLatin1(c.name));
+        EXPECT_EQ(dialog.windowTitle(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(dialog.tag(), c.renaming ? QStringLiteral("7") : QStringLiteral("Add"));
+        EXPECT_EQ(child<QLineEdit>(dialog, "txtTo")->text(),
+                  c.renaming ? QStringLiteral("Old") : QString());
+        EXPECT_EQ(child<QLabel>(dialog, "Label1")->text(), QString::fromLatin1(c.label));
+        EXPECT_NE(child<QPushButton>(dialog, "cmdCancel"), nullptr);
+        EXPECT_EQ(dialog.size(), QSize(TwipsToPixels(3900, dialog.logicalDpiX()),
+                                       TwipsToPixels(2400, dialog.logicalDpiY())));
+        // Cancel writes nothing.
+        child<QPushButton>(dialog, "cmdCancel")->click();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(queryRaw(QStringLiteral("SELECT count(*) FROM owner")), QStringLiteral("2"));
+    EXPECT_TRUE(services().messages.empty());
+}
+
+TEST_F(SettingsWindowTest, BackupNeedsTwoPathsThenClosesAndBacksUp) {
+    open();
+    const QString same = tempPath(QStringLiteral("home/Same.mdb"));
+    setText("txtDBPath", same);
+    setText("txtDBKPath", same);
+    click("cmdBkup");
+    EXPECT_EQ(messageTexts(),
+              QStringList{QStringLiteral("Backup database must be different then main database.")});
+    EXPECT_EQ(ReadSetting(setting::DBKPath), same);
+    EXPECT_EQ(ReadSetting(setting::DBPath), m_path);
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(m_sameSelection, 0);
+
+    services().messages.clear();
+    const QString backup = tempPath(QStringLiteral("home/Kept.mdb"));
+    setText("txtDBPath", m_path);
+    setText("txtDBKPath", backup);
+    click("cmdBkup");
+    EXPECT_TRUE(services().messages.empty()) << qPrintable(messageTexts().join(u'\n'));
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(ReadSetting(setting::DBKPath), backup);
+    EXPECT_TRUE(QFileInfo(backup).isFile());
+    EXPECT_EQ(m_sameSelection, 1);
+    EXPECT_TRUE(m_catalogue.isAvailable());
+    m_path = backup;
+    EXPECT_EQ(queryRaw(QStringLiteral("SELECT title FROM dvd WHERE id = %1").arg(m_heat)),
+              QStringLiteral("Heat"));
+}
+
+TEST_F(SettingsWindowTest, OpensModallyWithTheFocusAsAsked) {
+    for (const bool onPath : {false, true}) {
+        QString focused;
+        QTimer::singleShot(0, qApp, [&] {
+            QWidget* window = QApplication::activeModalWidget();
+            ASSERT_NE(window, nullptr);
+            focused = window->focusWidget() ? window->focusWidget()->objectName() : QString();
+            child<QPushButton>(*window, "cmdExit")->click();
+        });
+        ShowSettingsWindow(nullptr, m_catalogue, {}, onPath);
+        EXPECT_EQ(focused, onPath ? QStringLiteral("txtDBPath") : QStringLiteral("lstTitles"));
+    }
+}
+
+TEST_F(SettingsWindowTest, RemoteCheckBoxAnswersKeysOfItsOwn) {
+    open();
+    auto* remote = child<QCheckBox>("ckRemote");
+    QTest::keyClick(remote, Qt::Key_X);
+    EXPECT_TRUE(remote->isChecked());
+    QTest::keyClick(remote, Qt::Key_7);
+    EXPECT_FALSE(remote->isChecked());
+}
+
+}  // namespace
