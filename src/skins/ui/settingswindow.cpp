@@ -370,6 +370,9 @@ void SettingsWindow::applySkin() {
         SetPaletteRole(list, QPalette::Text, text);
         SetPaletteRole(list, QPalette::Base, back);
         SetPaletteRole(list, QPalette::AlternateBase, back);
+        // The column captions in the heading colour, apart from the entries below them.
+        SetPaletteRole(list->header(), QPalette::Button, back);
+        SetPaletteRole(list->header(), QPalette::ButtonText, heading);
     }
 }
 
