@@ -5,6 +5,7 @@
 #include "shell/settingnames.h"
 #include "shell/settings.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -199,6 +200,27 @@ TEST_F(MainWindowTest, KeysMoveThroughTheSelectionAndTypeAheadFindsATitle) {
     EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Shelvio:   Rated PG   (2)"));
     QTest::keyClick(m_main.get(), Qt::Key_Escape);
     EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Shelvio:   Complete List   (3)"));
+}
+
+TEST_F(MainWindowTest, TheDiscCommandsRunFromTheirMenuItemsAndKeys) {
+    QStringList ran;
+    MainWindow::Dialogs& dialogs = m_main->dialogs();
+    dialogs.newDisc = [&] { ran << QStringLiteral("new"); };
+    dialogs.editDisc = [&] { ran << QStringLiteral("edit"); };
+    dialogs.deleteDisc = [&] { ran << QStringLiteral("delete"); };
+    dialogs.settings = [&] { ran << QStringLiteral("settings"); };
+    for (const char* item : {"mnuFileNew", "mnuEditEdit", "mnuEditDelete", "mnuEditSet"}) {
+        QAction* action = m_main->findChild<QAction*>(QString::fromLatin1(item));
+        ASSERT_NE(action, nullptr) << item;
+        EXPECT_TRUE(action->isEnabled()) << item;
+        action->trigger();
+    }
+    QTest::keyClick(m_main.get(), Qt::Key_Delete);
+    WriteSetting(setting::Remote, QStringLiteral("1"));
+    QTest::keyClick(m_main.get(), Qt::Key_8);
+    EXPECT_EQ(ran, QStringList({QStringLiteral("new"), QStringLiteral("edit"),
+                                QStringLiteral("delete"), QStringLiteral("settings"),
+                                QStringLiteral("delete"), QStringLiteral("settings")}));
 }
 
 }  // namespace

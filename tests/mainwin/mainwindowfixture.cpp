@@ -12,10 +12,13 @@ void UseTestSkin() {
     skin.SkinPath = ProgramFile(QStringLiteral("Skins/Test/"));
     QDir().mkpath(skin.SkinPath);
     QImage picture(16, 16, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    picture.save(skin.SkinPath + QStringLiteral("btn.jpg"));
-    picture.fill(Qt::cyan);
-    picture.save(skin.SkinPath + QStringLiteral("btno.jpg"));
+    for (const QString& name : {QStringLiteral("btn"), QStringLiteral("btnFnd"),
+                                QStringLiteral("btnIns"), QStringLiteral("btnPaste")}) {
+        picture.fill(Qt::darkCyan);
+        picture.save(skin.SkinPath + name + QStringLiteral(".jpg"));
+        picture.fill(Qt::cyan);
+        picture.save(skin.SkinPath + name + QStringLiteral("o.jpg"));
+    }
     skin.SkinTextColor = 230 + 256 * 230 + 65536 * 230;
     skin.SkinHeadingColor = 255 + 256 * 128;
     skin.SkinBackColor = 20 + 256 * 30 + 65536 * 60;

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-// A skin of the test's own: button pictures that differ from each other and three
-// distinct colours.
+// A skin of the test's own: button pictures (normal and highlighted differ) for the
+// dialogs' buttons, and three distinct colours.
 void UseTestSkin();
 
 // The main window on the fixture's catalogue, shown at a fixed size, with stand-ins for
