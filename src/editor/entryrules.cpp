@@ -124,7 +124,10 @@ QStringList InvalidEntryLines(const EntryCheck& check, const QLocale& locale) {
         lines << QStringLiteral("    -  ") + QLatin1StringView(field);
     };
     if (check.title.trimmed().isEmpty()) fail("Title");
-    if (!PlainNumber(check.year.trimmed(), locale)) fail("Year");
+    // The year is stored as a whole number: "1999.5" or "1,999" would only fail later.
+    bool wholeYear = false;
+    check.year.trimmed().toInt(&wholeYear);
+    if (!wholeYear) fail("Year");
     if (check.rating.trimmed().isEmpty()) fail("Rating");
     if (!check.purchaseDateValid) fail("Purchase Date");
     if (check.owner.trimmed().isEmpty()) fail("Owner");

@@ -131,9 +131,12 @@ TEST(EntryRulesTest, CompleteEntryPassesWithBlankOrMoneyPrice) {
         good.price = QString::fromUtf8(price);
         EXPECT_TRUE(entry::InvalidEntryLines(good, kUnitedStates).isEmpty()) << price;
     }
-    good.year = QString();
-    EXPECT_EQ(entry::InvalidEntryLines(good, kUnitedStates),
-              QStringList{QStringLiteral("    -  Year")});
+    for (const char* year : {"", "1999.5", "1,999", "19x5"}) {
+        good.year = QString::fromUtf8(year);
+        EXPECT_EQ(entry::InvalidEntryLines(good, kUnitedStates),
+                  QStringList{QStringLiteral("    -  Year")})
+            << year;
+    }
     good.year = QStringLiteral("1979");
     good.price = QStringLiteral("9,99");  // a comma locale's price in a United States locale
     EXPECT_EQ(entry::InvalidEntryLines(good, kUnitedStates),
