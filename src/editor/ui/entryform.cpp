@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QStyle>
 
 namespace {
 
@@ -186,7 +187,6 @@ void EntryForm::createControls() {
     m_lGenre->setFlow(QListView::LeftToRight);  // two columns, read row by row
     m_lGenre->setWrapping(true);
     m_lGenre->setResizeMode(QListView::Adjust);
-    m_lGenre->setUniformItemSizes(true);
     m_lGenre->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     m_cover = new QLabel(this);
@@ -231,88 +231,104 @@ void EntryForm::createControls() {
 
 void EntryForm::placeControls() {
     const QRect inner = contentsRect();
+    const int right = inner.width() - 8;
     const auto at = [&](const QString& name, int left, int top, int width, int height) {
         if (auto* widget = findChild<QWidget*>(name))
             widget->setGeometry(QRect(left, top, width, height).translated(inner.topLeft()));
     };
-    const auto label = [&](const QString& field, int left, int top, int width) {
-        at(QStringLiteral("Label") + field, left, top, width, kBoxHeight);
+    // One line of short boxes, left to right: a label takes its text's width, a box the
+    // width given, and the one box given kStretch whatever the others leave.
+    constexpr int kStretch = -1;
+    const auto line = [&](int top, const QList<std::pair<QString, int>>& items) {
+        int fixed = 0;
+        for (const auto& [name, width] : items) {
+            const auto* label = findChild<QLabel*>(name);
+            fixed +=
+                (label ? fontMetrics().horizontalAdvance(label->text()) + 4 : std::max(width, 0)) +
+                6;
+        }
+        int left = 8;
+        for (const auto& [name, width] : items) {
+            const auto* label = findChild<QLabel*>(name);
+            const int w = label               ? fontMetrics().horizontalAdvance(label->text()) + 4
+                          : width == kStretch ? right - 8 - fixed + 6
+                                              : width;
+            const int height = width == kPictureButton ? kPictureButton : kBoxHeight;
+            at(name, left, top, w, height);
+            left += w + (label ? 2 : 10);
+        }
     };
-    const int right = inner.width() - 8;
+    const auto L = [](const char* field) { return QStringLiteral("Label") + QLatin1String(field); };
+    const auto B = [](const char* name) { return QString::fromLatin1(name); };
 
-    // Four lines of short boxes.
     int y = kTop;
-    label(QStringLiteral("Title"), 8, y, 54);
-    at(QStringLiteral("txtTitle"), 64, y, 328, kBoxHeight);
-    at(QStringLiteral("cmdFnd"), 396, y, kPictureButton, kPictureButton);
-    label(QStringLiteral("Media"), 426, y, 42);
-    at(QStringLiteral("cbMedia"), 470, y, right - 470, kBoxHeight);
+    line(y, {{L("Title"), 0},
+             {B("txtTitle"), kStretch},
+             {B("cmdFnd"), kPictureButton},
+             {L("Media"), 0},
+             {B("cbMedia"), 100}});
     y += kRow;
-    label(QStringLiteral("Rating"), 8, y, 54);
-    at(QStringLiteral("cbRating"), 64, y, 80, kBoxHeight);
-    label(QStringLiteral("RunTime"), 152, y, 56);
-    at(QStringLiteral("txtRunTime"), 210, y, 80, kBoxHeight);
-    label(QStringLiteral("Year"), 298, y, 34);
-    at(QStringLiteral("txtYear"), 334, y, 50, kBoxHeight);
-    label(QStringLiteral("LibId"), 392, y, 62);
-    at(QStringLiteral("txtLibId"), 456, y, right - 456, kBoxHeight);
+    line(y, {{L("Rating"), 0},
+             {B("cbRating"), 72},
+             {L("RunTime"), 0},
+             {B("txtRunTime"), kStretch},
+             {L("Year"), 0},
+             {B("txtYear"), 48},
+             {L("LibId"), 0},
+             {B("txtLibId"), 70}});
     y += kRow;
-    label(QStringLiteral("Dir"), 8, y, 54);
-    at(QStringLiteral("txtDir"), 64, y, 226, kBoxHeight);
-    label(QStringLiteral("Owner"), 298, y, 44);
-    at(QStringLiteral("cbOwner"), 344, y, right - 344, kBoxHeight);
+    line(y, {{L("Dir"), 0}, {B("txtDir"), kStretch}, {L("Owner"), 0}, {B("cbOwner"), 200}});
     y += kRow;
-    label(QStringLiteral("Price"), 8, y, 54);
-    at(QStringLiteral("txtPrice"), 64, y, 80, kBoxHeight);
-    label(QStringLiteral("Purch"), 152, y, 84);
-    at(QStringLiteral("DTPurch"), 238, y, 106, kBoxHeight);
-    label(QStringLiteral("Ratio"), 352, y, 70);
-    at(QStringLiteral("cbRatio"), 424, y, right - 424, kBoxHeight);
+    line(y, {{L("Price"), 0},
+             {B("txtPrice"), 72},
+             {L("Purch"), 0},
+             {B("DTPurch"), 110},
+             {L("Ratio"), 0},
+             {B("cbRatio"), kStretch}});
     y += kRow;
-    label(QStringLiteral("Trailer"), 8, y, 156);
-    at(QStringLiteral("txtTrailer"), 166, y, right - 166 - 2 * (kPictureButton + 4), kBoxHeight);
-    at(QStringLiteral("cmdInsertL"), right - 2 * kPictureButton - 4, y, kPictureButton,
-       kPictureButton);
-    at(QStringLiteral("cmdInsertF"), right - kPictureButton, y, kPictureButton, kPictureButton);
+    line(y, {{L("Trailer"), 0},
+             {B("txtTrailer"), kStretch},
+             {B("cmdInsertL"), kPictureButton},
+             {B("cmdInsertF"), kPictureButton}});
     y += kRow + 4;
 
-    // The long texts beside the cover, then the notes beside the genres.
+    // The long texts beside the cover.
     const int textWidth = kCoverLeft - 16;
-    label(QStringLiteral("Star"), 8, y, 120);
-    label(QStringLiteral("Cover"), kCoverLeft, y, 60);
+    const int halfText = (textWidth - 8) / 2;
+    at(L("Star"), 8, y, textWidth, 18);
+    at(L("Cover"), kCoverLeft, y, kCoverSize.width(), 18);
     y += 18;
-    at(QStringLiteral("txtStar"), 8, y, textWidth, 50);
-    at(QStringLiteral("cover"), kCoverLeft, y, kCoverSize.width(), kCoverSize.height());
+    at(B("txtStar"), 8, y, textWidth, 44);
+    at(B("cover"), kCoverLeft, y, kCoverSize.width(), kCoverSize.height());
     const int coverButtons = y + kCoverSize.height() + 4;
-    at(QStringLiteral("cmdInsert"), kCoverLeft, coverButtons, kPictureButton, kPictureButton);
-    at(QStringLiteral("cmdPaste"), kCoverLeft + kPictureButton + 4, coverButtons, kPictureButton,
+    at(B("cmdInsert"), kCoverLeft, coverButtons, kPictureButton, kPictureButton);
+    at(B("cmdPaste"), kCoverLeft + kPictureButton + 4, coverButtons, kPictureButton,
        kPictureButton);
-    y += 54;
-    label(QStringLiteral("Synop"), 8, y, 120);
+    y += 48;
+    at(L("Synop"), 8, y, textWidth, 18);
     y += 18;
-    at(QStringLiteral("txtSynop"), 8, y, textWidth, 96);
-    y += 100;
-    const int bottom = inner.height() - kCommandButton.height() - 12;
-    const int halfWidth = (right - 8 - 8) / 2;
-    const int genreLeft = 8 + halfWidth + 8;
-    label(QStringLiteral("Spec"), 8, y, 120);
-    const int genreTop = coverButtons + kPictureButton + 4;
-    label(QStringLiteral("Genre"), genreLeft, genreTop, 120);
+    at(B("txtSynop"), 8, y, textWidth, 74);
+    y += 78;
+    at(L("Spec"), 8, y, halfText, 18);
+    at(L("Note"), 16 + halfText, y, halfText, 18);
     y += 18;
-    const int specHeight = (bottom - y - 18 - 4) / 2;
-    at(QStringLiteral("txtSpec"), 8, y, halfWidth, specHeight);
-    y += specHeight + 4;
-    label(QStringLiteral("Note"), 8, y, 120);
-    at(QStringLiteral("txtNote"), 8, y + 18, halfWidth, bottom - y - 18);
-    at(QStringLiteral("lGenre"), genreLeft, genreTop + 18, right - genreLeft,
-       bottom - genreTop - 18);
-    m_lGenre->setGridSize(QSize((right - genreLeft - 24) / 2, 18));
+    at(B("txtSpec"), 8, y, halfText, 60);
+    at(B("txtNote"), 16 + halfText, y, halfText, 60);
+    y += 64;
 
-    const int buttonsTop = inner.height() - kCommandButton.height() - 6;
-    at(QStringLiteral("cmdCancel"), right - kCommandButton.width(), buttonsTop,
-       kCommandButton.width(), kCommandButton.height());
-    at(QStringLiteral("cmdAdd"), right - 2 * kCommandButton.width() - 8, buttonsTop,
-       kCommandButton.width(), kCommandButton.height());
+    // The genres across the bottom, the commands at its right.
+    const int buttonsLeft = right - kCommandButton.width();
+    const int bottom = inner.height() - 6;
+    at(L("Genre"), 8, y, 120, 18);
+    y += 18;
+    const int genreWidth = buttonsLeft - 8 - 8;
+    at(B("lGenre"), 8, y, genreWidth, bottom - y);
+    const int scrollBar = m_lGenre->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_lGenre->setGridSize(QSize((genreWidth - scrollBar - 6) / 2, 18));
+    at(B("cmdCancel"), buttonsLeft, bottom - kCommandButton.height(), kCommandButton.width(),
+       kCommandButton.height());
+    at(B("cmdAdd"), buttonsLeft, bottom - 2 * kCommandButton.height() - 6, kCommandButton.width(),
+       kCommandButton.height());
 }
 
 void EntryForm::applySkin() {
@@ -389,6 +405,8 @@ void EntryForm::showEntry(const DiscEntry& disc) {
     m_cbRating->setCurrentText(disc.rating);
     m_cbRatio->setCurrentText(disc.ratio);
     m_txtPrice->setText(disc.price);
+    // Long texts show their beginning.
+    for (QLineEdit* box : findChildren<QLineEdit*>()) box->setCursorPosition(0);
 }
 
 Status EntryForm::loadGenres(const QString& genreValue) {
@@ -402,6 +420,8 @@ Status EntryForm::loadGenres(const QString& genreValue) {
     const QStringList carried = m_editMode ? entry::GenresOf(genreValue) : QStringList();
     for (; !work.IsEOF(); work.MoveNext().ignore()) {
         auto* item = new QListWidgetItem(work.Text(0).trimmed(), m_lGenre);
+        item->setToolTip(item->text());  // long award names do not fit their column
+        item->setSizeHint(m_lGenre->gridSize());
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(carried.contains(item->text()) ? Qt::Checked : Qt::Unchecked);
     }
