@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the store, main window and DVD menu benchmarks on a generated catalogue of 100,000
-# discs and prints the medians of five repetitions.
+# Runs the store, main window, DVD menu and settings benchmarks on a generated catalogue of
+# 100,000 discs and prints the medians of five repetitions.
 #
 #   bench/run.sh BUILD_DIR [benchmark options, e.g. --benchmark_filter=ReadCover]
 #
@@ -21,6 +21,7 @@ shift
 bench="$build/bench/store_bench"
 mainwin="$build/bench/mainwin_bench"
 dvdmenu="$build/bench/dvdmenu_bench"
+settings="$build/bench/settings_bench"
 generator="$build/tools/generate_catalogue"
 if [ ! -x "$bench" ]; then
     echo "run.sh: $bench was not built; Google Benchmark (libbenchmark-dev) is needed." >&2
@@ -33,6 +34,10 @@ fi
 if [ ! -x "$dvdmenu" ]; then
     echo "run.sh: $dvdmenu was not built; the DVD menu benchmarks are left out." >&2
     dvdmenu=
+fi
+if [ ! -x "$settings" ]; then
+    echo "run.sh: $settings was not built; the settings benchmarks are left out." >&2
+    settings=
 fi
 
 catalogue="${SHELVIO_BENCH_CATALOGUE:-$build/bench-data/catalogue-100000.mdb}"
@@ -50,7 +55,8 @@ fi
 results=$(mktemp)
 windowResults=$(mktemp)
 menuResults=$(mktemp)
-trap 'rm -f "$results" "$windowResults" "$menuResults"' EXIT
+settingsResults=$(mktemp)
+trap 'rm -f "$results" "$windowResults" "$menuResults" "$settingsResults"' EXIT
 
 # Runs one benchmark program, its output to the screen and to the file named; nothing when
 # the options select none of its benchmarks.
@@ -67,14 +73,16 @@ run_suite() {
 run_suite "$bench" "$results" "$@"
 run_suite "$mainwin" "$windowResults" "$@"
 run_suite "$dvdmenu" "$menuResults" "$@"
-if [ ! -s "$results" ] && [ ! -s "$windowResults" ] && [ ! -s "$menuResults" ]; then
+run_suite "$settings" "$settingsResults" "$@"
+if [ ! -s "$results" ] && [ ! -s "$windowResults" ] && [ ! -s "$menuResults" ] &&
+    [ ! -s "$settingsResults" ]; then
     echo "run.sh: the options select no benchmark." >&2
     exit 1
 fi
 
 echo
 echo "Medians of 5 repetitions:"
-grep -h '_median' "$results" "$windowResults" "$menuResults" || true
+grep -h '_median' "$results" "$windowResults" "$menuResults" "$settingsResults" || true
 awk '
     $1 ~ /^KeysetOpen.*_median$/ { keyset = $2; keysetUnit = $3 }
     $1 ~ /^RawIdsInTitleOrder.*_median$/ { raw = $2; rawUnit = $3 }
@@ -143,3 +151,14 @@ awk '
         ms = milliseconds($2, $3)
         printf "DvdMenuOpen: %.0f ms (target: at most 500 ms) %s\n", ms, ms <= 500 ? "met" : "MISSED"
     }' "$menuResults"
+awk '
+    function milliseconds(value, unit) {
+        if (unit == "ns") return value / 1000000
+        if (unit == "us") return value / 1000
+        if (unit == "s") return value * 1000
+        return value
+    }
+    $1 ~ /^RenameGenreOf20000Discs.*_median$/ {
+        ms = milliseconds($2, $3)
+        printf "RenameGenreOf20000Discs: %.0f ms (target: at most 2 s) %s\n", ms, ms <= 2000 ? "met" : "MISSED"
+    }' "$settingsResults"
