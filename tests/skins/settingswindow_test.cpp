@@ -130,11 +130,9 @@ protected:
     QString discColumn(const QString& column, qint64 disc) {
         return queryRaw(QStringLiteral("SELECT %1 FROM dvd WHERE id = %2").arg(column).arg(disc));
     }
-    QStringList messageTexts() const {
+    QStringList messageTexts() {
         QStringList texts;
-        for (const MessageBoxRequest& m :
-             const_cast<SettingsWindowTest*>(this)->services().messages)
-            texts << m.text;
+        for (const MessageBoxRequest& m : services().messages) texts << m.text;
         return texts;
     }
 
