@@ -8,11 +8,13 @@
 #include "skins/skinstate.h"
 #include "store/catalogue.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 
 namespace {
 
@@ -74,9 +76,24 @@ TEST_F(StartupTest, AMissingCatalogueIsReportedAndTheWindowStillOpens) {
     quietVendor();
     noUpdates();
     WriteSetting(setting::DBPath, ProgramFolder() + QStringLiteral("/gone.mdb"));
+    // The settings window opens over the main window, on the database path.
+    QString settingsWindow, focused;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        settingsWindow = modal->objectName();
+        if (QWidget* focus = modal->focusWidget()) focused = focus->objectName();
+        modal->close();
+        watch.stop();
+    });
+    watch.start(20);
     m_main = RunStartup();
     ASSERT_NE(m_main, nullptr);
+    EXPECT_EQ(settingsWindow, QStringLiteral("frmSet"));
+    EXPECT_EQ(focused, QStringLiteral("txtDBPath"));
     EXPECT_FALSE(TheCatalogue().isAvailable());
+    // Reported once; the settings window's catalogue lists stay empty without more boxes.
     ASSERT_EQ(services().messages.size(), 1u);
     EXPECT_TRUE(services().messages[0].text.startsWith(
         QStringLiteral("Connection to DataBase could not be established.")));
