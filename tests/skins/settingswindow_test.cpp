@@ -186,6 +186,18 @@ TEST_F(SettingsWindowTest, LoadsTheSettingsListsAndPaths) {
     EXPECT_EQ(child<QComboBox>("cTip")->currentText(), QStringLiteral("Run Time"));
 }
 
+TEST_F(SettingsWindowTest, WithoutACatalogueTheListsStayEmptyAndThePathsShow) {
+    // As opening a catalogue that failed leaves it.
+    m_catalogue.close();
+    m_catalogue.connection().SetConnectionString(QString());
+    ASSERT_FALSE(m_catalogue.isAvailable());
+    open();
+    EXPECT_TRUE(services().messages.empty()) << qPrintable(messageTexts().join(u'\n'));
+    EXPECT_TRUE(listed("lstOwners").isEmpty());
+    EXPECT_TRUE(listed("lstGenre").isEmpty());
+    EXPECT_EQ(child<QLineEdit>("txtDBPath")->text(), m_path);
+}
+
 TEST_F(SettingsWindowTest, ControlsCarryTheirCaptionsTipsAndSkin) {
     open();
     const std::pair<const char*, const char*> tips[] = {

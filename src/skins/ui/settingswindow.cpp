@@ -394,12 +394,15 @@ void SettingsWindow::load() {
 }
 
 void SettingsWindow::LoadList() {
+    // Without a catalogue the window is there to name one: the lists stay empty.
+    if (!m_catalogue.isAvailable()) return m_lstOwners->clear();
     const Result<std::vector<ReferenceEntry>> owners = ReadOwners(m_catalogue);
     if (!owners) return ShowError(owners.error().number, owners.error().description);
     fillList(m_lstOwners, *owners);
 }
 
 void SettingsWindow::LoadListG() {
+    if (!m_catalogue.isAvailable()) return m_lstGenre->clear();
     const Result<std::vector<ReferenceEntry>> genres = ReadGenres(m_catalogue);
     if (!genres) return ShowError(genres.error().number, genres.error().description);
     fillList(m_lstGenre, *genres);
