@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Runs the store, main window, DVD menu and settings benchmarks on a generated catalogue of
-# 100,000 discs and prints the medians of five repetitions.
+# Runs every benchmark program on a generated catalogue of 100,000 discs and prints the
+# medians of five repetitions, each against its target.
 #
 #   bench/run.sh BUILD_DIR [benchmark options, e.g. --benchmark_filter=ReadCover]
 #
-# The options go to both benchmark programs; a program none of whose benchmarks the options
+# The options go to every benchmark program; a program none of whose benchmarks the options
 # select is left out.
 #
 # The catalogue is BUILD_DIR/bench-data/catalogue-100000.mdb (or $SHELVIO_BENCH_CATALOGUE);
@@ -18,27 +18,20 @@ fi
 build=$(cd "$1" && pwd)
 shift
 
-bench="$build/bench/store_bench"
-mainwin="$build/bench/mainwin_bench"
-dvdmenu="$build/bench/dvdmenu_bench"
-settings="$build/bench/settings_bench"
-generator="$build/tools/generate_catalogue"
-if [ ! -x "$bench" ]; then
-    echo "run.sh: $bench was not built; Google Benchmark (libbenchmark-dev) is needed." >&2
-    exit 1
-fi
-if [ ! -x "$mainwin" ]; then
-    echo "run.sh: $mainwin was not built; the main window benchmarks are left out." >&2
-    mainwin=
-fi
-if [ ! -x "$dvdmenu" ]; then
-    echo "run.sh: $dvdmenu was not built; the DVD menu benchmarks are left out." >&2
-    dvdmenu=
-fi
-if [ ! -x "$settings" ]; then
-    echo "run.sh: $settings was not built; the settings benchmarks are left out." >&2
-    settings=
-fi
+# The store's benchmarks come first and must be there; the window benchmarks are left out
+# when they were not built.
+programs=()
+for name in store_bench mainwin_bench dvdmenu_bench editor_bench settings_bench; do
+    program="$build/bench/$name"
+    if [ -x "$program" ]; then
+        programs+=("$program")
+    elif [ "$name" = store_bench ]; then
+        echo "run.sh: $program was not built; Google Benchmark (libbenchmark-dev) is needed." >&2
+        exit 1
+    else
+        echo "run.sh: $program was not built; its benchmarks are left out." >&2
+    fi
+done
 
 catalogue="${SHELVIO_BENCH_CATALOGUE:-$build/bench-data/catalogue-100000.mdb}"
 if [ ! -f "$catalogue" ]; then
@@ -48,48 +41,31 @@ if [ ! -f "$catalogue" ]; then
     # that the next run would take for complete.
     partial="$catalogue.partial"
     rm -f "$partial"
-    "$generator" --discs 100000 "$partial"
+    "$build/tools/generate_catalogue" --discs 100000 "$partial"
     mv "$partial" "$catalogue"
 fi
 
 results=$(mktemp)
-windowResults=$(mktemp)
-menuResults=$(mktemp)
-settingsResults=$(mktemp)
-trap 'rm -f "$results" "$windowResults" "$menuResults" "$settingsResults"' EXIT
+trap 'rm -f "$results"' EXIT
 
-# Runs one benchmark program, its output to the screen and to the file named; nothing when
-# the options select none of its benchmarks.
-run_suite() {
-    local program=$1 output=$2
-    shift 2
-    : >"$output"
-    [ -n "$program" ] || return 0
-    [ -n "$("$program" --benchmark_list_tests "$@" 2>/dev/null)" ] || return 0
+# Runs one benchmark program, its output to the screen and to the results; nothing when the
+# options select none of its benchmarks.
+ran=0
+for program in "${programs[@]}"; do
+    [ -n "$("$program" --benchmark_list_tests "$@" 2>/dev/null)" ] || continue
     SHELVIO_BENCH_CATALOGUE="$catalogue" "$program" \
-        --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@" | tee "$output"
-}
-
-run_suite "$bench" "$results" "$@"
-run_suite "$mainwin" "$windowResults" "$@"
-run_suite "$dvdmenu" "$menuResults" "$@"
-run_suite "$settings" "$settingsResults" "$@"
-if [ ! -s "$results" ] && [ ! -s "$windowResults" ] && [ ! -s "$menuResults" ] &&
-    [ ! -s "$settingsResults" ]; then
+        --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@" |
+        tee -a "$results"
+    ran=1
+done
+if [ "$ran" = 0 ]; then
     echo "run.sh: the options select no benchmark." >&2
     exit 1
 fi
 
 echo
 echo "Medians of 5 repetitions:"
-grep -h '_median' "$results" "$windowResults" "$menuResults" "$settingsResults" || true
-awk '
-    $1 ~ /^KeysetOpen.*_median$/ { keyset = $2; keysetUnit = $3 }
-    $1 ~ /^RawIdsInTitleOrder.*_median$/ { raw = $2; rawUnit = $3 }
-    END {
-        if (keyset != "" && raw != "" && keysetUnit == rawUnit && raw > 0)
-            printf "KeysetOpen / RawIdsInTitleOrder = %.2f (target: at most 2)\n", keyset / raw
-    }' "$results"
+grep -h '_median' "$results" || true
 awk '
     # Counters are printed with an SI prefix: 1.92k, 3.9m.
     function number(text,    prefix, value) {
@@ -115,50 +91,35 @@ awk '
         for (i = 4; i <= NF; i++)
             if (split($i, pair, "=") == 2) counter[pair[1]] = number(pair[2])
     }
-    $1 ~ /^StartupToFirstDisc.*_median$/ {
+    # A benchmark whose median has a target in milliseconds.
+    function against(name, target, digits,    ms) {
         ms = milliseconds($2, $3)
-        printf "StartupToFirstDisc: %.0f ms (target: at most 1 s) %s\n", ms, verdict(ms <= 1000)
+        printf "%s: %." digits "f ms (target: at most %s ms) %s\n", name, ms, target,
+            verdict(ms <= target)
     }
-    $1 ~ /^NextDVD.*_median$/ {
-        ms = milliseconds($2, $3)
+    !/_median/ { next }
+    $1 ~ /^KeysetOpen/ { keyset = $2; keysetUnit = $3 }
+    $1 ~ /^RawIdsInTitleOrder/ { raw = $2; rawUnit = $3 }
+    $1 ~ /^StartupToFirstDisc/ { against("StartupToFirstDisc", 1000, 0) }
+    $1 ~ /^NextDVD/ {
         counters()
-        printf "NextDVD: %.2f ms (target: at most 8 ms) %s; of which NextDVD %.2f, events %.2f, repaint %.2f ms\n",
-            ms, verdict(ms <= 8), counter["NextDVD_ms"], counter["events_ms"], counter["repaint_ms"]
+        against("NextDVD", 8, 2)
+        printf "    of which NextDVD %.2f, events %.2f, repaint %.2f ms\n",
+            counter["NextDVD_ms"], counter["events_ms"], counter["repaint_ms"]
     }
-    $1 ~ /^ThumbnailPageTurn.*_median$/ {
-        ms = milliseconds($2, $3)
-        printf "ThumbnailPageTurn: %.2f ms (target: at most 30 ms) %s\n", ms, verdict(ms <= 30)
-    }
-    $1 ~ /^TypeAheadKey.*_median$/ {
-        ms = milliseconds($2, $3)
-        printf "TypeAheadKey: %.2f ms (target: at most 50 ms) %s\n", ms, verdict(ms <= 50)
-    }
-    $1 ~ /^Memory.*_median$/ {
+    $1 ~ /^ThumbnailPageTurn/ { against("ThumbnailPageTurn", 30, 2) }
+    $1 ~ /^TypeAheadKey/ { against("TypeAheadKey", 50, 2) }
+    $1 ~ /^Memory/ {
         counters()
         peak = counter["after_2000_MB"]
-        growth = counter["growth_last_1000_MB"]
         printf "Memory: %.1f MB open, %.1f MB after 1,000 discs, %.1f MB after 2,000 (target: at most 200 MB) %s; growth over the last 1,000: %.2f MB\n",
-            counter["opened_MB"], counter["after_1000_MB"], peak, verdict(peak <= 200), growth
-    }' "$windowResults"
-awk '
-    function milliseconds(value, unit) {
-        if (unit == "ns") return value / 1000000
-        if (unit == "us") return value / 1000
-        if (unit == "s") return value * 1000
-        return value
+            counter["opened_MB"], counter["after_1000_MB"], peak, verdict(peak <= 200),
+            counter["growth_last_1000_MB"]
     }
-    $1 ~ /^DvdMenuOpen.*_median$/ {
-        ms = milliseconds($2, $3)
-        printf "DvdMenuOpen: %.0f ms (target: at most 500 ms) %s\n", ms, ms <= 500 ? "met" : "MISSED"
-    }' "$menuResults"
-awk '
-    function milliseconds(value, unit) {
-        if (unit == "ns") return value / 1000000
-        if (unit == "us") return value / 1000
-        if (unit == "s") return value * 1000
-        return value
-    }
-    $1 ~ /^RenameGenreOf20000Discs.*_median$/ {
-        ms = milliseconds($2, $3)
-        printf "RenameGenreOf20000Discs: %.0f ms (target: at most 2 s) %s\n", ms, ms <= 2000 ? "met" : "MISSED"
-    }' "$settingsResults"
+    $1 ~ /^DvdMenuOpen/ { against("DvdMenuOpen", 500, 0) }
+    $1 ~ /^SaveNewDisc/ { against("SaveNewDisc", 30, 1) }
+    $1 ~ /^RenameGenreOf20000Discs/ { against("RenameGenreOf20000Discs", 2000, 0) }
+    END {
+        if (keyset != "" && raw != "" && keysetUnit == rawUnit && raw > 0)
+            printf "KeysetOpen / RawIdsInTitleOrder = %.2f (target: at most 2)\n", keyset / raw
+    }' "$results"
