@@ -70,6 +70,8 @@ MainWindow::MainWindow(Catalogue& catalogue, QWidget* parent)
     m_dialogs.dvdMenu = [this] {
         // The menu's buttons run the commands as they stand when it opens.
         DvdMenuWindow::Commands commands;
+        commands.openSearch = m_dialogs.search;
+        commands.checkOutIn = m_dialogs.checkOutIn;
         commands.editDisc = m_dialogs.editDisc;
         commands.deleteDisc = m_dialogs.deleteDisc;
         ShowDvdMenu(*this, m_catalogue, commands);
@@ -210,6 +212,9 @@ bool MainWindow::isSlideShowRunning() const {
 }
 void MainWindow::stopSlideShow() {
     m_timer1->stop();
+}
+bool MainWindow::isCheckOutBannerShown() const {
+    return m_out->isVisibleTo(this);
 }
 QPixmap MainWindow::coverPicture() const {
     return m_cover->pixmap();
@@ -547,10 +552,19 @@ void MainWindow::runKeyCommand(const KeyCommand& command) {
             m_dialogs.slideShow();
             break;
         case KeyAction::DeleteDVD:
-            if (m_dialogs.deleteDisc) m_dialogs.deleteDisc();
+            runCommand(m_dialogs.deleteDisc);
             break;
         case KeyAction::OpenSettings:
-            if (m_dialogs.settings) m_dialogs.settings();
+            runCommand(m_dialogs.settings);
+            break;
+        case KeyAction::OpenSearch:
+            runCommand(m_dialogs.search);
+            break;
+        case KeyAction::CheckOutIn:
+            runCommand(m_dialogs.checkOutIn);
+            break;
+        case KeyAction::OpenHistory:
+            runCommand(m_dialogs.history);
             break;
         default:
             // The windows the other remote buttons open arrive with their own parts of the

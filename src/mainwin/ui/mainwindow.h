@@ -64,6 +64,8 @@ public:
     QString shownId() const;
     bool isSlideShowRunning() const;
     void stopSlideShow();
+    // Whether the CHECKED OUT banner is up: the shown disc is lent.
+    bool isCheckOutBannerShown() const;
     // The shown disc's cover, as the cover picture holds it (null without one).
     QPixmap coverPicture() const;
     // The hidden check box ckEdit: the entry form opens on the current disc when checked,
@@ -80,6 +82,7 @@ public:
     struct Dialogs {
         std::function<void()> dvdMenu, additionalInfo, slideShow;
         std::function<void()> newDisc, editDisc, deleteDisc, settings;
+        std::function<void()> search, checkOutIn, history;
     };
     void setDialogs(Dialogs dialogs) { m_dialogs = std::move(dialogs); }
     Dialogs& dialogs() { return m_dialogs; }

@@ -54,12 +54,15 @@ void MainWindow::createMenus() {
             &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = addMenu(bar, nullptr, QStringLiteral("mnuEdit"), QStringLiteral("&Edit"));
-    addItem(edit, QStringLiteral("mnuEditSrch"), QStringLiteral("&Search DVDs"),
-            QKeySequence(QStringLiteral("Ctrl+S")), later);
-    addItem(edit, QStringLiteral("mnuEditCheck"), QStringLiteral("Chec&k Out/In    "),
-            QKeySequence(QStringLiteral("Ctrl+K")), later);
-    addItem(edit, QStringLiteral("mnuEditChkHistory"), QStringLiteral("Check Out &History"),
-            QKeySequence(QStringLiteral("Ctrl+H")), later);
+    connect(addItem(edit, QStringLiteral("mnuEditSrch"), QStringLiteral("&Search DVDs"),
+                    QKeySequence(QStringLiteral("Ctrl+S"))),
+            &QAction::triggered, this, [this] { runCommand(m_dialogs.search); });
+    connect(addItem(edit, QStringLiteral("mnuEditCheck"), QStringLiteral("Chec&k Out/In    "),
+                    QKeySequence(QStringLiteral("Ctrl+K"))),
+            &QAction::triggered, this, [this] { runCommand(m_dialogs.checkOutIn); });
+    connect(addItem(edit, QStringLiteral("mnuEditChkHistory"), QStringLiteral("Check Out &History"),
+                    QKeySequence(QStringLiteral("Ctrl+H"))),
+            &QAction::triggered, this, [this] { runCommand(m_dialogs.history); });
     edit->addSeparator();
     connect(addItem(edit, QStringLiteral("mnuEditEdit"), QStringLiteral("&Edit DVD"),
                     QKeySequence(QStringLiteral("Ctrl+E"))),

@@ -1,0 +1,1 @@
+#include "lending/historylist.h"

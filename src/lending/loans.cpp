@@ -1,0 +1,1 @@
+#include "lending/loans.h"
