@@ -1,1 +1,280 @@
 #include "search/querybuilder.h"
+
+#include "shell/services.h"
+#include "shell/sqllike.h"
+
+#include <QLocale>
+
+namespace {
+
+const QString kCaptionPrefix = QStringLiteral("Shelvio:   ");
+const QString kMultipleCriteria = QStringLiteral("Shelvio:   Multiple Criteria");
+// A list of terms joined by " or " ends in one more; a caption list ends in ", ".
+constexpr qsizetype kTermSeparatorLength = 4;
+constexpr qsizetype kListSeparatorLength = 2;
+
+// The year as a whole number, ready for the statement; nothing when it is not one.
+std::optional<QString> wholeYear(const QString& typed) {
+    const QString text = typed.trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool sign = i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+'));
+        if (!sign && !(c >= QLatin1Char('0') && c <= QLatin1Char('9'))) return std::nullopt;
+    }
+    bool ok = false;
+    const qlonglong year = text.toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return QString::number(year);
+}
+
+QString columnOf(SearchField field) {
+    switch (field) {
+        case SearchField::ActorActress:
+            return QStringLiteral("stars");
+        case SearchField::Director:
+            return QStringLiteral("director");
+        case SearchField::Notes:
+            return QStringLiteral("notes");
+        case SearchField::Synopsis:
+            return QStringLiteral("synop");
+        case SearchField::SpecialFeatures:
+            return QStringLiteral("special");
+        case SearchField::Title:
+            return QStringLiteral("title");
+    }
+    return QStringLiteral("title");
+}
+
+QString orderOf(SortKey key) {
+    switch (key) {
+        case SortKey::Title:
+            return QStringLiteral("title");
+        case SortKey::LibraryId:
+            // By length first, so that "9" comes before "10".
+            return QStringLiteral("len(libid), libid");
+        case SortKey::PurchaseDate:
+            return QStringLiteral("purch desc");
+        case SortKey::Year:
+            return QStringLiteral("year");
+        case SortKey::StarRating:
+            return QStringLiteral("star5 desc");
+    }
+    return QStringLiteral("title");
+}
+
+QString orderBy(const SearchCriteria& criteria) {
+    QString clause = QStringLiteral(" ORDER BY ") + orderOf(criteria.sortBy);
+    if (criteria.thenBy) clause += QStringLiteral(", ") + orderOf(*criteria.thenBy);
+    return clause;
+}
+
+QString quoted(const QString& text) {
+    return QLatin1Char('\'') + SqlQuote(text) + QLatin1Char('\'');
+}
+
+// Drops the separator that follows the last entry of a list.
+QString withoutLast(QString list, qsizetype separatorLength) {
+    list.chop(separatorLength);
+    return list;
+}
+
+// The WHERE part and the caption as the ticked criteria add to them.
+class Composer {
+public:
+    void add(const QString& clause, const QString& caption) {
+        m_where += clause;
+        m_caption = ++m_count == 1 ? kCaptionPrefix + caption : kMultipleCriteria;
+    }
+    int count() const { return m_count; }
+    const QString& where() const { return m_where; }
+    const QString& caption() const { return m_caption; }
+
+private:
+    QString m_where;
+    QString m_caption;
+    int m_count = 0;
+};
+
+SearchRefusal searchRefusal(QLatin1StringView message, bool focusSearchText = false) {
+    return {QString(message), QString(kSearchTitleSuffix), focusSearchText};
+}
+
+std::optional<SearchRefusal> addRatings(const SearchCriteria& c, Composer& composer) {
+    const bool anyBox =
+        c.ratingG || c.ratingPG || c.ratingPG13 || c.ratingR || c.ratingNC17 || c.ratingNR;
+    if (!anyBox && !(c.ratingOther && !c.otherRating.isEmpty()))
+        return searchRefusal(kSelectRatingMessage);
+    struct Box {
+        bool ticked;
+        QString rating;
+    };
+    const Box boxes[] = {
+        {c.ratingG, QStringLiteral("G")},        {c.ratingPG, QStringLiteral("PG")},
+        {c.ratingPG13, QStringLiteral("PG-13")}, {c.ratingR, QStringLiteral("R")},
+        {c.ratingNC17, QStringLiteral("NC-17")}, {c.ratingNR, QStringLiteral("NR")},
+        {c.ratingOther, c.otherRating}};
+    QString terms, list;
+    for (const Box& box : boxes) {
+        if (!box.ticked) continue;
+        terms += QStringLiteral("rating = ") + quoted(box.rating) + QStringLiteral(" or ");
+        list += box.rating + QStringLiteral(", ");
+    }
+    composer.add(
+        QStringLiteral(" AND (") + withoutLast(terms, kTermSeparatorLength) + QLatin1Char(')'),
+        QStringLiteral("MPAA Ratings - ") + withoutLast(list, kListSeparatorLength));
+    return std::nullopt;
+}
+
+std::optional<SearchRefusal> addStars(const SearchCriteria& c, Composer& composer) {
+    QString terms, list;
+    for (int stars = 0; stars < static_cast<int>(c.starBoxes.size()); ++stars) {
+        if (!c.starBoxes[static_cast<size_t>(stars)]) continue;
+        terms += QStringLiteral("star5 = %1 or ").arg(stars);
+        list += QStringLiteral("%1, ").arg(stars);
+    }
+    if (terms.isEmpty()) return searchRefusal(kSelectRatingMessage);
+    composer.add(
+        QStringLiteral(" AND (") + withoutLast(terms, kTermSeparatorLength) + QLatin1Char(')'),
+        QStringLiteral("Star Ratings - ") + withoutLast(list, kListSeparatorLength));
+    return std::nullopt;
+}
+
+std::optional<SearchRefusal> addGenres(const SearchCriteria& c, Composer& composer) {
+    if (c.genres.isEmpty()) return searchRefusal(kSelectGenreMessage);
+    QString terms, list;
+    for (const QString& genre : c.genres) {
+        // "~" opens every entry of a disc's genre list.
+        terms += QStringLiteral("genre LIKE '%~") + SqlQuote(genre) + QStringLiteral("%' or ");
+        list += genre + QStringLiteral(", ");
+    }
+    composer.add(
+        QStringLiteral(" AND (") + withoutLast(terms, kTermSeparatorLength) + QLatin1Char(')'),
+        QStringLiteral("Genres - ") + withoutLast(list, kListSeparatorLength));
+    return std::nullopt;
+}
+
+std::optional<SearchRefusal> addText(const SearchCriteria& c, Composer& composer) {
+    if (c.searchText.trimmed().isEmpty()) return searchRefusal(kEnterCriteriaMessage, true);
+    // The text is looked for as typed: its wildcards stand for themselves.
+    const QString pattern = QStringLiteral("%") + LikeLiteral(c.searchText) + QStringLiteral("%");
+    const bool notLike = c.likeMode == LikeMode::NotLike;
+    composer.add(QStringLiteral(" AND ") + columnOf(c.field) + QLatin1Char(' ') +
+                     LikeModeText(c.likeMode) + QLatin1Char(' ') + quoted(pattern) +
+                     LikeEscapeClause(),
+                 QStringLiteral("Search for '") + c.searchText +
+                     (notLike ? QStringLiteral("' not in ") : QStringLiteral("' in ")) +
+                     SearchFieldText(c.field));
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString TrailerChoiceText(TrailerChoice choice) {
+    return choice == TrailerChoice::With ? QStringLiteral("with") : QStringLiteral("without");
+}
+
+QString SearchFieldText(SearchField field) {
+    switch (field) {
+        case SearchField::ActorActress:
+            return QStringLiteral("Actor/Actress");
+        case SearchField::Director:
+            return QStringLiteral("Director");
+        case SearchField::Notes:
+            return QStringLiteral("Notes");
+        case SearchField::Synopsis:
+            return QStringLiteral("Synopsis");
+        case SearchField::SpecialFeatures:
+            return QStringLiteral("Special Features");
+        case SearchField::Title:
+            return QStringLiteral("Title");
+    }
+    return {};
+}
+
+QString LikeModeText(LikeMode mode) {
+    return mode == LikeMode::Like ? QStringLiteral("Like") : QStringLiteral("Not Like");
+}
+
+QString SortKeyText(SortKey key) {
+    switch (key) {
+        case SortKey::Title:
+            return QStringLiteral("Title");
+        case SortKey::LibraryId:
+            return QStringLiteral("Library ID");
+        case SortKey::PurchaseDate:
+            return QStringLiteral("Purchase Date");
+        case SortKey::Year:
+            return QStringLiteral("Year");
+        case SortKey::StarRating:
+            return QStringLiteral("Star Rating");
+    }
+    return {};
+}
+
+QString YearInvalidMessage() {
+    return QStringLiteral(
+        "Year(s) enetered are invalid.\rPlease enter a valid 4 digit year and try again.");
+}
+
+QString StatementDate(const QDate& date) {
+    return QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
+}
+
+SearchComposition ComposeSearch(const SearchCriteria& c) {
+    const QString order = orderBy(c);
+    if (c.all) {
+        const QString from = QStringLiteral(" FROM dvd");
+        return ComposedSearch{QStringLiteral("Shelvio:   Complete List"),
+                              QStringLiteral("SELECT *") + from + order,
+                              QStringLiteral("SELECT Count(*)") + from};
+    }
+
+    Composer composer;
+    if (c.checkedOut)
+        composer.add(QStringLiteral(" AND out IS NOT NULL"), QStringLiteral("Currently Out"));
+    if (c.bestPicture)
+        composer.add(QStringLiteral(" AND genre LIKE '%Academy Award: Best Picture%'"),
+                     QStringLiteral("Best Pictures"));
+    if (c.trailers) {
+        const bool with = c.trailerChoice == TrailerChoice::With;
+        composer.add(with ? QStringLiteral(" AND trailer is not null AND trailer <> ''")
+                          : QStringLiteral(" AND (trailer is null or trailer = '')"),
+                     QStringLiteral("DVDs ") + TrailerChoiceText(c.trailerChoice) +
+                         QStringLiteral(" Trailers"));
+    }
+    if (c.owner)
+        composer.add(QStringLiteral(" AND owner = ") + quoted(c.ownerText),
+                     QStringLiteral("Owned by ") + c.ownerText);
+    if (c.year) {
+        const std::optional<QString> from = wholeYear(c.yearFrom);
+        const std::optional<QString> to = wholeYear(c.yearTo);
+        if (!from || !to) return SearchRefusal{YearInvalidMessage(), QString(kInfoTitleSuffix)};
+        composer.add(
+            QStringLiteral(" AND year BETWEEN ") + *from + QStringLiteral(" AND ") + *to,
+            QStringLiteral("Released From ") + c.yearFrom + QStringLiteral(" To ") + c.yearTo);
+    }
+    if (c.purchased) {
+        const QLocale locale;
+        composer.add(
+            QStringLiteral(" AND purch BETWEEN #") + StatementDate(c.purchasedFrom) +
+                QStringLiteral("# AND #") + StatementDate(c.purchasedTo) + QLatin1Char('#'),
+            QStringLiteral("Purchased From ") +
+                locale.toString(c.purchasedFrom, QLocale::ShortFormat) + QStringLiteral(" To ") +
+                locale.toString(c.purchasedTo, QLocale::ShortFormat));
+    }
+    if (c.rating)
+        if (auto refusal = addRatings(c, composer)) return *refusal;
+    if (c.stars)
+        if (auto refusal = addStars(c, composer)) return *refusal;
+    if (c.genre)
+        if (auto refusal = addGenres(c, composer)) return *refusal;
+    if (c.text)
+        if (auto refusal = addText(c, composer)) return *refusal;
+    if (composer.count() == 0) return searchRefusal(kSelectOptionMessage);
+
+    // The count is built from the same parts, so nothing the user typed can move it.
+    const QString from = QStringLiteral(" FROM dvd WHERE id > 0 ") + composer.where();
+    return ComposedSearch{composer.caption(), QStringLiteral("SELECT *") + from + order,
+                          QStringLiteral("SELECT Count(*)") + from};
+}
