@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -94,6 +95,30 @@ TEST_F(EditorCommandsTest, TheEntryFormOpensOverTheOneDiscViewInTheModeAsked) {
         // Closing through the frame leaves the mode as it was.
         EXPECT_EQ(m_main->isEditMode(), edit);
     }
+}
+
+TEST_F(EditorCommandsTest, TheDvdMenusEditAndDeleteButtonsRunTheMainWindowsCommands) {
+    MainWindow main(m_catalogue);  // with its own dialogs, not the fixture's stand-ins
+    main.resize(800, 600);
+    main.Initialise();
+    QStringList ran;
+    main.dialogs().editDisc = [&] { ran << QStringLiteral("edit"); };
+    main.dialogs().deleteDisc = [&] { ran << QStringLiteral("delete"); };
+    for (const char* button : {"cmdEdit", "cmdDel"}) {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &watch, [&watch, button] {
+            QWidget* menu = QApplication::activeModalWidget();
+            if (!menu || menu->objectName() != QStringLiteral("frmMenu")) return;
+            watch.stop();
+            auto* pressed = menu->findChild<QPushButton*>(QString::fromLatin1(button));
+            if (pressed && pressed->isEnabled()) pressed->click();
+            // Edit closes the menu itself; after Delete it stays open on the list.
+            if (menu->isVisible()) menu->close();
+        });
+        watch.start(10);
+        main.dialogs().dvdMenu();
+    }
+    EXPECT_EQ(ran, QStringList({QStringLiteral("edit"), QStringLiteral("delete")}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "shell/ui/windowplacement.h"
 #include "skins/colorfile.h"
 #include "skins/skinstate.h"
+#include "skins/ui/dialogcontrols.h"
 #include "skins/ui/dialogskin.h"
 #include "skins/ui/skinnedbutton.h"
 #include "skins/ui/skinwindow.h"
@@ -45,9 +46,7 @@ constexpr QSize kCommandButton(81, 27);
 
 QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent,
                   QList<QLabel*>& labels) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QStringLiteral("Label") + name);
-    label->setTextFormat(Qt::PlainText);
+    QLabel* label = MakeLabel(QStringLiteral("Label") + name, text, parent);
     labels << label;
     return label;
 }
@@ -75,16 +74,6 @@ QComboBox* makeCombo(const QString& name, const QStringList& entries, bool edita
     combo->addItems(entries);
     if (editable) combo->setInsertPolicy(QComboBox::NoInsert);
     return combo;
-}
-
-SkinnedButton* makeButton(const QString& name, const QString& caption, const QString& tip,
-                          QWidget* parent) {
-    auto* button = new SkinnedButton(caption, parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    // Enter in the title box belongs to the title lookup, never to a button.
-    button->setAutoDefault(false);
-    return button;
 }
 
 // What the Add/Update click checks of the form as it stands.
@@ -197,20 +186,19 @@ void EntryForm::createControls() {
     m_txtId = makeLine(QStringLiteral("txtId"), 0, this);
     m_txtId->hide();
 
-    m_cmdAdd =
-        makeButton(QStringLiteral("cmdAdd"),
-                   m_editMode ? QStringLiteral("&Update") : QStringLiteral("&Add"), {}, this);
-    m_cmdCancel = makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), {}, this);
+    m_cmdAdd = MakeButton(QStringLiteral("cmdAdd"),
+                          m_editMode ? QStringLiteral("&Update") : QStringLiteral("&Add"), this);
+    m_cmdCancel = MakeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
     m_cmdFnd =
-        makeButton(QStringLiteral("cmdFnd"), {}, QStringLiteral("Search web for Title"), this);
+        MakeButton(QStringLiteral("cmdFnd"), {}, this, QStringLiteral("Search web for Title"));
     m_cmdInsert =
-        makeButton(QStringLiteral("cmdInsert"), {}, QStringLiteral("Insert cover from file"), this);
-    m_cmdPaste = makeButton(QStringLiteral("cmdPaste"), {},
-                            QStringLiteral("Paste Cover from clipboard"), this);
-    m_cmdInsertL = makeButton(QStringLiteral("cmdInsertL"), {},
-                              QStringLiteral("Search web for a trailer link"), this);
+        MakeButton(QStringLiteral("cmdInsert"), {}, this, QStringLiteral("Insert cover from file"));
+    m_cmdPaste = MakeButton(QStringLiteral("cmdPaste"), {}, this,
+                            QStringLiteral("Paste Cover from clipboard"));
+    m_cmdInsertL = MakeButton(QStringLiteral("cmdInsertL"), {}, this,
+                              QStringLiteral("Search web for a trailer link"));
     m_cmdInsertF =
-        makeButton(QStringLiteral("cmdInsertF"), {}, QStringLiteral("Choose a video file"), this);
+        MakeButton(QStringLiteral("cmdInsertF"), {}, this, QStringLiteral("Choose a video file"));
     // The title lookup and the trailer search arrive with the web lookups.
     for (SkinnedButton* later : {m_cmdFnd, m_cmdInsertL, m_cmdInsertF}) later->setEnabled(false);
 

@@ -1,12 +1,13 @@
 #include "mainwin/ui/addinfowindow.h"
 
 #include "mainwin/discview.h"
-#include "skins/ui/dialogskin.h"
 #include "mainwin/ui/mainwindow.h"
 #include "shell/placement.h"
 #include "shell/services.h"
 #include "shell/ui/windowplacement.h"
 #include "skins/colorfile.h"
+#include "skins/ui/dialogcontrols.h"
+#include "skins/ui/dialogskin.h"
 #include "skins/ui/skinnedbutton.h"
 #include "skins/ui/skinwindow.h"
 #include "store/catalogue.h"
@@ -40,13 +41,6 @@ constexpr int kNoteHeight = 60;
 constexpr QPoint kSpecialFeatures(8, 258);
 constexpr QSize kButton(81, 27);
 
-QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 QPlainTextEdit* makeTextBox(const QString& name, QWidget* parent) {
     auto* box = new QPlainTextEdit(parent);
     box->setObjectName(name);
@@ -70,18 +64,18 @@ AddInfoWindow::AddInfoWindow(MainWindow& main, Catalogue& catalogue)
 }
 
 void AddInfoWindow::createControls() {
-    m_lPurch = makeLabel(QStringLiteral("lPurch"), QStringLiteral("Purchased:"), this);
-    m_lPrice = makeLabel(QStringLiteral("lPrice"), QStringLiteral("Price:"), this);
-    m_lOwner = makeLabel(QStringLiteral("lOwner"), QStringLiteral("Owner:"), this);
-    m_lTrailer = makeLabel(QStringLiteral("lTrailer"), QStringLiteral("Trailer:"), this);
-    m_lGenre = makeLabel(QStringLiteral("lGenre"), QStringLiteral("Genre:"), this);
-    m_lNote = makeLabel(QStringLiteral("lNote"), QStringLiteral("Notes:"), this);
+    m_lPurch = MakeLabel(QStringLiteral("lPurch"), QStringLiteral("Purchased:"), this);
+    m_lPrice = MakeLabel(QStringLiteral("lPrice"), QStringLiteral("Price:"), this);
+    m_lOwner = MakeLabel(QStringLiteral("lOwner"), QStringLiteral("Owner:"), this);
+    m_lTrailer = MakeLabel(QStringLiteral("lTrailer"), QStringLiteral("Trailer:"), this);
+    m_lGenre = MakeLabel(QStringLiteral("lGenre"), QStringLiteral("Genre:"), this);
+    m_lNote = MakeLabel(QStringLiteral("lNote"), QStringLiteral("Notes:"), this);
     m_lSpecialFeatures =
-        makeLabel(QStringLiteral("lSpec"), QStringLiteral("Special Features:"), this);
+        MakeLabel(QStringLiteral("lSpec"), QStringLiteral("Special Features:"), this);
 
-    m_txtPurch = makeLabel(QStringLiteral("txtPurch"), QString(), this);
-    m_txtPrice = makeLabel(QStringLiteral("txtPrice"), QString(), this);
-    m_txtOwner = makeLabel(QStringLiteral("txtOwner"), QString(), this);
+    m_txtPurch = MakeLabel(QStringLiteral("txtPurch"), QString(), this);
+    m_txtPrice = MakeLabel(QStringLiteral("txtPrice"), QString(), this);
+    m_txtOwner = MakeLabel(QStringLiteral("txtOwner"), QString(), this);
     for (QLabel* clickable : {m_txtPurch, m_txtOwner}) {
         clickable->setCursor(Qt::PointingHandCursor);
         clickable->installEventFilter(this);
@@ -97,8 +91,7 @@ void AddInfoWindow::createControls() {
     m_txtNote = makeTextBox(QStringLiteral("txtNote"), this);
     m_txtSpecialFeatures = makeTextBox(QStringLiteral("txtSpec"), this);
 
-    m_cmdOK = new SkinnedButton(QStringLiteral("&OK"), this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK = MakeButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"), this);
     m_cmdOK->setDefault(true);
     connect(m_cmdOK, &QAbstractButton::clicked, this, [this] {
         accept();

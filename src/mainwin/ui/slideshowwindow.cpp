@@ -1,7 +1,6 @@
 #include "mainwin/ui/slideshowwindow.h"
 
 #include "mainwin/discview.h"
-#include "skins/ui/dialogskin.h"
 #include "mainwin/ui/mainwindow.h"
 #include "shell/services.h"
 #include "shell/settingnames.h"
@@ -9,6 +8,8 @@
 #include "shell/ui/remotekeys.h"
 #include "shell/ui/windowplacement.h"
 #include "skins/colorfile.h"
+#include "skins/ui/dialogcontrols.h"
+#include "skins/ui/dialogskin.h"
 #include "skins/ui/skinnedbutton.h"
 #include "skins/ui/skinwindow.h"
 
@@ -65,12 +66,10 @@ void SlideShowWindow::createControls() {
     m_oPg = new QRadioButton(QStringLiteral("Next Pg."), m_fNext);
     m_oPg->setObjectName(QStringLiteral("oPg"));
 
-    m_cmdOK = new SkinnedButton(QStringLiteral("&OK"), this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK = MakeButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"), this);
     m_cmdOK->setDefault(true);
     connect(m_cmdOK, &QAbstractButton::clicked, this, [this] { okClicked(); });
-    m_cmdCancel = new SkinnedButton(QStringLiteral("&Cancel"), this);
-    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cmdCancel = MakeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
     connect(m_cmdCancel, &QAbstractButton::clicked, this, [this] { reject(); });
 
     setTabOrder(m_txtSec, m_ckLoop);

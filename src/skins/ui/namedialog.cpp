@@ -5,6 +5,7 @@
 #include "shell/ui/windowplacement.h"
 #include "skins/colorfile.h"
 #include "skins/skinstate.h"
+#include "skins/ui/dialogcontrols.h"
 #include "skins/ui/dialogskin.h"
 #include "skins/ui/skinnedbutton.h"
 
@@ -57,12 +58,10 @@ void NameDialog::createControls() {
     m_label->setBuddy(m_txtTo);
     InstallRemoteKeys(*m_txtTo);
 
-    m_cmdOK = new SkinnedButton(QStringLiteral("&OK"), this);
-    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK = MakeButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"), this);
     m_cmdOK->setDefault(true);
     connect(m_cmdOK, &QAbstractButton::clicked, this, [this] { okClicked(); });
-    m_cmdCancel = new SkinnedButton(QStringLiteral("&Cancel"), this);
-    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cmdCancel = MakeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
     connect(m_cmdCancel, &QAbstractButton::clicked, this, [this] { reject(); });
 
     setTabOrder(m_txtTo, m_cmdOK);

@@ -9,6 +9,7 @@
 #include "shell/ui/windowplacement.h"
 #include "skins/colorfile.h"
 #include "skins/skinstate.h"
+#include "skins/ui/dialogcontrols.h"
 #include "skins/ui/dialogskin.h"
 #include "skins/ui/skinnedbutton.h"
 #include "skins/ui/skinwindow.h"
@@ -43,22 +44,6 @@ constexpr int kButtonStep = 32;
 constexpr int kListColumnMargin = 20;  // the name column is the list's width less this
 
 const QString kDatabaseFilter = QStringLiteral("Database File (*.mdb)|*.mdb");
-
-QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-SkinnedButton* makeButton(const QString& name, const QString& caption, const QString& tip,
-                          QWidget* parent) {
-    auto* button = new SkinnedButton(caption, parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
-}
 
 // A list of one kind of entry: a hidden "id" column and the names.
 QTreeWidget* makeList(const QString& name, const QStringList& columns, QWidget* parent) {
@@ -141,10 +126,10 @@ void SettingsWindow::createControls() {
     createListFrames();
     createDatabaseFrame();
 
-    m_cmdSave = makeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), QString(), this);
+    m_cmdSave = MakeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
     m_cmdSave->setDefault(true);
     connect(m_cmdSave, &QAbstractButton::clicked, this, [this] { save(); });
-    m_cmdExit = makeButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), QString(), this);
+    m_cmdExit = MakeButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
     connect(m_cmdExit, &QAbstractButton::clicked, this, [this] { exit(); });
 
     orderTabs();
@@ -155,13 +140,13 @@ void SettingsWindow::createDisplayFrame() {
     m_fDisplay = new QGroupBox(QStringLiteral("Display:"), this);
     m_fDisplay->setObjectName(QStringLiteral("fDisplay"));
 
-    m_lSize = makeLabel(QStringLiteral("lSize"), QStringLiteral("Screen Ratio:"), m_fDisplay);
+    m_lSize = MakeLabel(QStringLiteral("lSize"), QStringLiteral("Screen Ratio:"), m_fDisplay);
     m_cSize = makeDropDown(QStringLiteral("cSize"),
                            {QString(settingvalue::ScreenFull), QString(settingvalue::ScreenWide)},
                            QStringLiteral("Screen Ratio/Type"), m_fDisplay);
     InstallRemoteKeys(*m_cSize);
 
-    m_lTip = makeLabel(QStringLiteral("lTip"), QStringLiteral("Tool Tip Text"), m_fDisplay);
+    m_lTip = MakeLabel(QStringLiteral("lTip"), QStringLiteral("Tool Tip Text"), m_fDisplay);
     m_cTip = makeDropDown(
         QStringLiteral("cTip"),
         {QStringLiteral("Actors"), QStringLiteral("Aspect Ratio"), QStringLiteral("Director"),
@@ -178,7 +163,7 @@ void SettingsWindow::createDisplayFrame() {
 
     // The skin catalogue: its list is filled from the vendor's site.
     m_lTitles =
-        makeLabel(QStringLiteral("lTitles"), QStringLiteral("Available Skins:"), m_fDisplay);
+        MakeLabel(QStringLiteral("lTitles"), QStringLiteral("Available Skins:"), m_fDisplay);
     m_lstTitles = makeList(QStringLiteral("lstTitles"), {QStringLiteral("Title")}, m_fDisplay);
     m_lstTitles->setToolTip(QStringLiteral("Available Skins"));
     m_prev = new QLabel(m_fDisplay);
@@ -187,8 +172,8 @@ void SettingsWindow::createDisplayFrame() {
     m_prev->setFrameShadow(QFrame::Sunken);
     m_prev->setAlignment(Qt::AlignCenter);
     m_prev->setScaledContents(true);
-    m_cmdAdd = makeButton(QStringLiteral("cmdAdd"), QStringLiteral("&Add"),
-                          QStringLiteral("Add/Update Selected Skin"), m_fDisplay);
+    m_cmdAdd = MakeButton(QStringLiteral("cmdAdd"), QStringLiteral("&Add"), m_fDisplay,
+                          QStringLiteral("Add/Update Selected Skin"));
     m_cmdAdd->setEnabled(false);
     InstallRemoteListKeys(*m_lstTitles, *m_ckRemote, *m_cmdAdd);
 }
@@ -201,14 +186,14 @@ void SettingsWindow::createListFrames() {
     InstallRemoteListKeys(*m_lstOwners);
     connect(m_lstOwners, &QTreeWidget::itemDoubleClicked, this,
             [this] { editEntry(NameDialog::List::Owners, false); });
-    m_cmdAddO = makeButton(QStringLiteral("cmdAddO"), QStringLiteral("Add"),
-                           QStringLiteral("Add Owner"), m_fOwner);
-    m_cmdEdit = makeButton(QStringLiteral("cmdEdit"), QStringLiteral("Edit"),
-                           QStringLiteral("Edit Selected Owner"), m_fOwner);
-    m_cmdDel = makeButton(QStringLiteral("cmdDel"), QStringLiteral("Delete"),
-                          QStringLiteral("Delete Selected Owner"), m_fOwner);
-    m_cmdDef = makeButton(QStringLiteral("cmdDef"), QStringLiteral("Default"),
-                          QStringLiteral("Set Default Owner"), m_fOwner);
+    m_cmdAddO = MakeButton(QStringLiteral("cmdAddO"), QStringLiteral("Add"), m_fOwner,
+                           QStringLiteral("Add Owner"));
+    m_cmdEdit = MakeButton(QStringLiteral("cmdEdit"), QStringLiteral("Edit"), m_fOwner,
+                           QStringLiteral("Edit Selected Owner"));
+    m_cmdDel = MakeButton(QStringLiteral("cmdDel"), QStringLiteral("Delete"), m_fOwner,
+                          QStringLiteral("Delete Selected Owner"));
+    m_cmdDef = MakeButton(QStringLiteral("cmdDef"), QStringLiteral("Default"), m_fOwner,
+                          QStringLiteral("Set Default Owner"));
     connect(m_cmdAddO, &QAbstractButton::clicked, this,
             [this] { editEntry(NameDialog::List::Owners, true); });
     connect(m_cmdEdit, &QAbstractButton::clicked, this,
@@ -221,12 +206,12 @@ void SettingsWindow::createListFrames() {
     m_fGenre->setObjectName(QStringLiteral("fGenre"));
     m_lstGenre = makeList(QStringLiteral("lstGenre"),
                           {QStringLiteral("id"), QStringLiteral("Genre")}, m_fGenre);
-    m_cmdAddG = makeButton(QStringLiteral("cmdAddG"), QStringLiteral("Add"),
-                           QStringLiteral("Add Genre"), m_fGenre);
-    m_cmdEditG = makeButton(QStringLiteral("cmdEditG"), QStringLiteral("Edit"),
-                            QStringLiteral("Edit Selected Genre"), m_fGenre);
-    m_cmdDelG = makeButton(QStringLiteral("cmdDelG"), QStringLiteral("Delete"),
-                           QStringLiteral("Delete Selected Genre"), m_fGenre);
+    m_cmdAddG = MakeButton(QStringLiteral("cmdAddG"), QStringLiteral("Add"), m_fGenre,
+                           QStringLiteral("Add Genre"));
+    m_cmdEditG = MakeButton(QStringLiteral("cmdEditG"), QStringLiteral("Edit"), m_fGenre,
+                            QStringLiteral("Edit Selected Genre"));
+    m_cmdDelG = MakeButton(QStringLiteral("cmdDelG"), QStringLiteral("Delete"), m_fGenre,
+                           QStringLiteral("Delete Selected Genre"));
     connect(m_cmdAddG, &QAbstractButton::clicked, this,
             [this] { editEntry(NameDialog::List::Genres, true); });
     connect(m_cmdEditG, &QAbstractButton::clicked, this,
@@ -238,18 +223,18 @@ void SettingsWindow::createListFrames() {
 void SettingsWindow::createDatabaseFrame() {
     m_fDB = new QGroupBox(QStringLiteral("Database Files:"), this);
     m_fDB->setObjectName(QStringLiteral("fDB"));
-    m_lDBPath = makeLabel(QStringLiteral("lDBPath"), QStringLiteral("Database:"), m_fDB);
+    m_lDBPath = MakeLabel(QStringLiteral("lDBPath"), QStringLiteral("Database:"), m_fDB);
     m_txtDBPath = makeTextBox(QStringLiteral("txtDBPath"), m_fDB);
     m_lDBPath->setBuddy(m_txtDBPath);
     m_cmdDB =
-        makeButton(QStringLiteral("cmdDB"), QString(), QStringLiteral("Select Database"), m_fDB);
-    m_lDBKPath = makeLabel(QStringLiteral("lDBKPath"), QStringLiteral("Backup Databse:"), m_fDB);
+        MakeButton(QStringLiteral("cmdDB"), QString(), m_fDB, QStringLiteral("Select Database"));
+    m_lDBKPath = MakeLabel(QStringLiteral("lDBKPath"), QStringLiteral("Backup Databse:"), m_fDB);
     m_txtDBKPath = makeTextBox(QStringLiteral("txtDBKPath"), m_fDB);
     m_lDBKPath->setBuddy(m_txtDBKPath);
-    m_cmdDBk = makeButton(QStringLiteral("cmdDBk"), QString(),
-                          QStringLiteral("Select Backup Database"), m_fDB);
-    m_cmdBkup = makeButton(QStringLiteral("cmdBkup"), QStringLiteral("&Bkup/Repair"),
-                           QStringLiteral("Backup and Repair "), m_fDB);
+    m_cmdDBk = MakeButton(QStringLiteral("cmdDBk"), QString(), m_fDB,
+                          QStringLiteral("Select Backup Database"));
+    m_cmdBkup = MakeButton(QStringLiteral("cmdBkup"), QStringLiteral("&Bkup/Repair"), m_fDB,
+                           QStringLiteral("Backup and Repair "));
     connect(m_cmdDB, &QAbstractButton::clicked, this,
             [this] { chooseDatabase(m_txtDBPath, QStringLiteral("Select Database File")); });
     connect(m_cmdDBk, &QAbstractButton::clicked, this, [this] {

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+class SkinnedButton;
+
+// The controls every dialog makes the same way, named so that they can be found by name.
+
+// A caption or value label that shows its text as it is (no markup, no access keys).
+QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent);
+
+// A command button in the skin's look.
+SkinnedButton* MakeButton(const QString& name, const QString& caption, QWidget* parent,
+                          const QString& toolTip = {});
