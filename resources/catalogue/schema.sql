@@ -1,8 +1,11 @@
--- The catalogue's four tables. Text columns compare without regard to letter case
--- (the program registers a NOCASE that folds every letter, not only ASCII).
--- Dates are text, year first (YYYY-MM-DD). The cover picture is stored last, so that
--- reading a disc's other columns never walks through its picture; "SELECT *" still
--- lists it before out and outto.
+-- The catalogue's four tables, and the table of cover pictures. Text columns compare
+-- without regard to letter case (the program registers a NOCASE that folds every letter,
+-- not only ASCII). Dates are text, year first (YYYY-MM-DD).
+--
+-- A disc's cover picture is kept in dvd_cover, one row for each disc that has one, so
+-- that changing or scanning discs never walks through pictures. dvd keeps its cover
+-- column, always NULL: the program reads and writes dvd.cover as a column of the disc,
+-- and "SELECT *" lists it before out and outto.
 
 CREATE TABLE dvd (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -33,6 +36,17 @@ CREATE TABLE dvd (
 -- They use the engine's own byte order, so other tools can check the file.
 CREATE INDEX dvd_title ON dvd (title COLLATE BINARY);
 CREATE INDEX dvd_price ON dvd (price);
+
+CREATE TABLE dvd_cover (
+    id INTEGER PRIMARY KEY,
+    cover BLOB
+);
+
+-- However a disc is deleted, its cover goes with it.
+CREATE TRIGGER dvd_delete_cover AFTER DELETE ON dvd
+BEGIN
+    DELETE FROM dvd_cover WHERE id = OLD.id;
+END;
 
 CREATE TABLE genre (
     genre TEXT COLLATE NOCASE,

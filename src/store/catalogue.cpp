@@ -2,6 +2,7 @@
 
 #include "shell/services.h"
 #include "store/adoconnectionmgr.h"
+#include "store/database.h"
 
 Catalogue::Catalogue()
     : m_connection(std::make_unique<Connection>()),
@@ -69,6 +70,34 @@ Status foldBestPicture(Catalogue& catalogue) {
     return catalogue.connection().CommitTrans();
 }
 
+// Catalogues from before the table of covers keep each cover in its disc's row. The move
+// is one transaction: a failure leaves the old layout, which the store still reads and
+// writes as it always did, and the next start tries again.
+Status moveCoversApart(Connection& connection) {
+    Result<std::shared_ptr<Database>> opened = connection.database();
+    if (!opened) return opened.error();
+    Database& db = **opened;
+    const TableInfo* discs = db.table(QStringLiteral("dvd"));
+    if (!discs || discs->find(QStringLiteral("cover")) < 0 || db.table(QStringLiteral("dvd_cover")))
+        return {};
+    const Status moved = db.exec(QStringLiteral(
+        "BEGIN;\n"
+        "CREATE TABLE dvd_cover (\n"
+        "    id INTEGER PRIMARY KEY,\n"
+        "    cover BLOB\n"
+        ");\n"
+        "CREATE TRIGGER dvd_delete_cover AFTER DELETE ON dvd\n"
+        "BEGIN\n"
+        "    DELETE FROM dvd_cover WHERE id = OLD.id;\n"
+        "END;\n"
+        "INSERT INTO dvd_cover (id, cover) SELECT id, cover FROM dvd WHERE length(cover) > 0;\n"
+        "UPDATE dvd SET cover = NULL WHERE cover IS NOT NULL;\n"
+        "COMMIT;"));
+    if (!moved) db.exec(QStringLiteral("ROLLBACK")).ignore();
+    db.forgetSchema();
+    return moved;
+}
+
 Status openAndUpgrade(Catalogue& catalogue) {
     catalogue.setConnection(ADOConnectionMgr().CreateConnection());
     Connection& connection = catalogue.connection();
@@ -79,8 +108,9 @@ Status openAndUpgrade(Catalogue& catalogue) {
             catalogue.mainRecordset().Open(QStringLiteral("SELECT TOP 1 id FROM dvd"), connection);
         !s)
         return s;
-
     catalogue.renewMainRecordset();
+    moveCoversApart(connection).ignore();  // the old layout works until the move succeeds
+
     Recordset& probe = catalogue.mainRecordset();
     if (Status s = probe.Open(
             QStringLiteral("SELECT genre FROM genre WHERE genre='Academy Award: Best Actor'"),

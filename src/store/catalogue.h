@@ -47,7 +47,7 @@ inline Recordset& WorkRecordset() {
 // The seven award genres, in the order the upgrade adds them.
 const QStringList& AwardGenres();
 
-// Opens the catalogue on DBPath and brings an older one up to date (award genres, the
-// best-picture column folded into the genre lists). On failure the error box is shown
-// and the connection string is left empty.
+// Opens the catalogue on DBPath and brings an older one up to date (covers moved into a
+// table of their own, award genres, the best-picture column folded into the genre lists). On
+// failure the error box is shown and the connection string is left empty.
 void OpenCatalogue(Catalogue& catalogue = TheCatalogue());

@@ -14,9 +14,17 @@ public:
         const TableInfo* info = m_database.table(table);
         if (!info) return std::nullopt;
         const QStringList documented = info->documentedOrder();
+        if (info->hasApartColumns()) return documented;
         for (size_t i = 0; i < info->columns.size(); ++i)
             if (documented[static_cast<qsizetype>(i)] != info->columns[i].name) return documented;
         return std::nullopt;
+    }
+    ColumnPlace columnPlace(const QString& table, const QString& column) const override {
+        const TableInfo* info = m_database.table(table);
+        const int index = info ? info->find(column) : -1;
+        if (index < 0) return {};
+        const ColumnInfo& found = info->columns[static_cast<size_t>(index)];
+        return {true, found.name, found.apartIn};
     }
 
 private:

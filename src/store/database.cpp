@@ -9,6 +9,18 @@
 
 namespace {
 
+// Columns kept in a table of their own, so that reading or rewriting a row never walks
+// through them: a disc's cover picture (about 27 KB) would otherwise make every change of
+// a disc's size rewrite the picture too, and every scan of the discs read it. A catalogue
+// from before the table keeps the pictures in the rows until it is upgraded.
+struct ApartColumn {
+    QLatin1StringView table;
+    QLatin1StringView column;
+    QLatin1StringView store;
+};
+constexpr ApartColumn kApartColumns[] = {
+    {QLatin1StringView("dvd"), QLatin1StringView("cover"), QLatin1StringView("dvd_cover")}};
+
 int compareCollation(void*, int na, const void* a, int nb, const void* b) {
     return CompareCatalogueText(std::string_view(static_cast<const char*>(a), na),
                                 std::string_view(static_cast<const char*>(b), nb));
@@ -64,6 +76,12 @@ QStringList TableInfo::documentedOrder() const {
     const int out = find(QStringLiteral("out"));
     if (cover > out && out >= 0) names.move(cover, out);
     return names;
+}
+
+bool TableInfo::hasApartColumns() const {
+    for (const ColumnInfo& c : columns)
+        if (!c.apartIn.isEmpty()) return true;
+    return false;
 }
 
 int TableInfo::find(const QString& column) const {
@@ -272,8 +290,13 @@ Result<Statement> Database::prepare(const QString& sql) {
 
 Status Database::exec(const QString& sql) {
     if (!m_db) return lastError();
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        return lastError();
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    // Scripts that change tables make the cached column lists stale, even when they fail
+    // part-way.
+    for (const auto word :
+         {QLatin1StringView("ALTER"), QLatin1StringView("DROP"), QLatin1StringView("CREATE")})
+        if (sql.contains(word, Qt::CaseInsensitive)) forgetSchema();
+    if (rc != SQLITE_OK) return lastError();
     return {};
 }
 
@@ -297,29 +320,37 @@ qint64 Database::lastInsertId() const {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
+std::optional<TableInfo> Database::readTable(const QString& name) {
+    Result<Statement> pragma =
+        prepare(QStringLiteral("PRAGMA table_info(%1)")
+                    .arg(QLatin1Char('"') +
+                         QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                         QLatin1Char('"')));
+    if (!pragma) return std::nullopt;
+    TableInfo table;
+    while (sqlite3_step(pragma->handle()) == SQLITE_ROW) {
+        table.columns.push_back({pragma->value(1, ColumnKind::Text).toString(),
+                                 KindOfDeclaredType(pragma->value(2, ColumnKind::Text).toString()),
+                                 QString()});
+    }
+    if (table.columns.empty()) return std::nullopt;
+    table.name = name;
+    return table;
+}
+
 const TableInfo* Database::table(const QString& name) {
     const QString key = name.toLower();
     auto it = m_tables.find(key);
-    if (it == m_tables.end()) {
-        std::optional<TableInfo> info;
-        Result<Statement> pragma =
-            prepare(QStringLiteral("PRAGMA table_info(%1)")
-                        .arg(QLatin1Char('"') +
-                             QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                             QLatin1Char('"')));
-        if (pragma) {
-            TableInfo table;
-            while (sqlite3_step(pragma->handle()) == SQLITE_ROW) {
-                table.columns.push_back(
-                    {pragma->value(1, ColumnKind::Text).toString(),
-                     KindOfDeclaredType(pragma->value(2, ColumnKind::Text).toString())});
-            }
-            if (!table.columns.empty()) {
-                table.name = name;
-                info = std::move(table);
-            }
+    if (it != m_tables.end()) return it->has_value() ? &**it : nullptr;
+    std::optional<TableInfo> info = readTable(name);
+    if (info) {
+        for (const ApartColumn& apart : kApartColumns) {
+            const int column = info->find(apart.column);
+            if (key != apart.table || column < 0) continue;
+            if (readTable(apart.store))
+                info->columns[static_cast<size_t>(column)].apartIn = apart.store;
         }
-        it = m_tables.insert(key, info);
     }
+    it = m_tables.insert(key, std::move(info));
     return it->has_value() ? &**it : nullptr;
 }

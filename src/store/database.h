@@ -21,16 +21,19 @@ ColumnKind KindOfDeclaredType(const QString& declaredType);
 struct ColumnInfo {
     QString name;
     ColumnKind kind = ColumnKind::Other;
+    // The table that holds this column's values apart from the rows, one row per row that
+    // has a value, keyed by the row's id; empty when the value is in the row itself.
+    QString apartIn;
 };
 
 struct TableInfo {
     QString name;
     std::vector<ColumnInfo> columns;  // in stored order
-    // The order "SELECT *" lists the columns in. The cover picture is stored last, so
-    // that reading the other columns of a disc never walks through its picture, but it
-    // is listed where the catalogue's documented order has it: before the loan columns.
+    // The order "SELECT *" lists the columns in. The cover picture is declared last, but
+    // it is listed where the catalogue's documented order has it: before the loan columns.
     QStringList documentedOrder() const;
     int find(const QString& column) const;  // case-insensitive; -1 when absent
+    bool hasApartColumns() const;
 };
 
 // Generic failure number of the engine, as the error box shows it.
@@ -95,6 +98,7 @@ public:
 
 private:
     Database() = default;
+    std::optional<TableInfo> readTable(const QString& name);
     sqlite3* m_db = nullptr;
     QString m_path;
     QHash<QString, std::optional<TableInfo>> m_tables;

@@ -1,5 +1,6 @@
 #include "store/dialect.h"
 
+#include "store/apartcolumns.h"
 #include "store/sqltokens.h"
 
 #include <map>
@@ -8,47 +9,6 @@ namespace {
 
 Error syntaxError(const QString& what) {
     return Error{kSyntaxErrorNumber, what};
-}
-
-bool isClauseWord(const Token& t) {
-    static const QLatin1StringView words[] = {
-        QLatin1StringView("WHERE"),  QLatin1StringView("ORDER"),    QLatin1StringView("GROUP"),
-        QLatin1StringView("HAVING"), QLatin1StringView("UNION"),    QLatin1StringView("LIMIT"),
-        QLatin1StringView("EXCEPT"), QLatin1StringView("INTERSECT")};
-    for (const auto& w : words)
-        if (t.isWord(w)) return true;
-    return false;
-}
-
-bool isJoinWord(const Token& t) {
-    static const QLatin1StringView words[] = {
-        QLatin1StringView("JOIN"),  QLatin1StringView("INNER"), QLatin1StringView("LEFT"),
-        QLatin1StringView("RIGHT"), QLatin1StringView("CROSS"), QLatin1StringView("NATURAL"),
-        QLatin1StringView("FULL"),  QLatin1StringView("OUTER"), QLatin1StringView("ON")};
-    for (const auto& w : words)
-        if (t.isWord(w)) return true;
-    return false;
-}
-
-bool isName(const Token& t) {
-    return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName;
-}
-
-// Index of the FROM that belongs to the select list starting at `from` (same nesting
-// level), or tokens.size().
-size_t findFrom(const Tokens& tokens, size_t from) {
-    int depth = 0;
-    for (size_t i = from; i < tokens.size(); ++i) {
-        const Token& t = tokens[i];
-        if (t.isSymbol(QLatin1StringView("(")))
-            ++depth;
-        else if (t.isSymbol(QLatin1StringView(")"))) {
-            if (depth == 0) return tokens.size();
-            --depth;
-        } else if (depth == 0 && t.isWord(QLatin1StringView("FROM")))
-            return i;
-    }
-    return tokens.size();
 }
 
 // After "FROM": the single table's name token, its alias token (or npos) and the index of
@@ -62,19 +22,19 @@ struct FromClause {
 std::optional<FromClause> singleTableFrom(const Tokens& tokens, size_t fromIndex) {
     FromClause clause;
     clause.table = SkipSpace(tokens, fromIndex + 1);
-    if (clause.table >= tokens.size() || !isName(tokens[clause.table])) return std::nullopt;
+    if (clause.table >= tokens.size() || !IsName(tokens[clause.table])) return std::nullopt;
     size_t next = SkipSpace(tokens, clause.table + 1);
     if (next < tokens.size() && tokens[next].isWord(QLatin1StringView("AS")))
         next = SkipSpace(tokens, next + 1);
-    if (next < tokens.size() && isName(tokens[next]) && !isClauseWord(tokens[next]) &&
-        !isJoinWord(tokens[next])) {
+    if (next < tokens.size() && IsName(tokens[next]) && !IsClauseWord(tokens[next]) &&
+        !IsJoinWord(tokens[next])) {
         clause.alias = next;
         next = SkipSpace(tokens, next + 1);
     }
     clause.rest = next;
     if (next >= tokens.size()) return clause;
     const Token& t = tokens[next];
-    if (t.isSymbol(QLatin1StringView(")")) || isClauseWord(t)) return clause;
+    if (t.isSymbol(QLatin1StringView(")")) || IsClauseWord(t)) return clause;
     return std::nullopt;
 }
 
@@ -138,7 +98,10 @@ Result<QString> TranslateStatement(const QString& sql, const SchemaLookup* schem
             out.push_back(t);
         } else if (t.isSymbol(QLatin1StringView(")"))) {
             if (auto it = pendingLimit.find(depth); it != pendingLimit.end()) {
-                out.push_back({TokenKind::Word, QStringLiteral(" LIMIT ") + it->second});
+                out.push_back({TokenKind::Space, QStringLiteral(" ")});
+                out.push_back({TokenKind::Word, QStringLiteral("LIMIT")});
+                out.push_back({TokenKind::Space, QStringLiteral(" ")});
+                out.push_back({TokenKind::Number, it->second});
                 pendingLimit.erase(it);
             }
             --depth;
@@ -162,7 +125,7 @@ Result<QString> TranslateStatement(const QString& sql, const SchemaLookup* schem
             if (at.size() == 5 && at[4] < tokens.size() &&
                 tokens[at[0]].isWord(QLatin1StringView("TABLE")) &&
                 tokens[at[2]].isWord(QLatin1StringView("DROP")) &&
-                tokens[at[3]].isWord(QLatin1StringView("CONSTRAINT")) && isName(tokens[at[4]])) {
+                tokens[at[3]].isWord(QLatin1StringView("CONSTRAINT")) && IsName(tokens[at[4]])) {
                 out.push_back({TokenKind::Word, QStringLiteral("DROP INDEX")});
                 out.push_back({TokenKind::Space, QStringLiteral(" ")});
                 out.push_back({TokenKind::QuotedName, tokens[at[4]].text});
@@ -195,13 +158,20 @@ Result<QString> TranslateStatement(const QString& sql, const SchemaLookup* schem
             }
             out.push_back({TokenKind::Space, QStringLiteral(" ")});
             if (k < tokens.size() && tokens[k].isSymbol(QLatin1StringView("*")) && schema) {
-                const size_t from = findFrom(tokens, k + 1);
+                const size_t from = FindFrom(tokens, k + 1);
                 if (from < tokens.size()) {
                     if (auto clause = singleTableFrom(tokens, from)) {
                         if (auto columns = schema->starColumns(tokens[clause->table].text)) {
-                            QStringList quoted;
-                            for (const QString& c : *columns) quoted << QuoteName(c);
-                            out.push_back({TokenKind::Word, quoted.join(QStringLiteral(", "))});
+                            for (qsizetype c = 0; c < columns->size(); ++c) {
+                                if (c > 0) {
+                                    out.push_back({TokenKind::Symbol, QStringLiteral(",")});
+                                    out.push_back({TokenKind::Space, QStringLiteral(" ")});
+                                }
+                                const QString& name = columns->at(c);
+                                out.push_back({QuoteName(name) == name ? TokenKind::Word
+                                                                       : TokenKind::QuotedName,
+                                               name});
+                            }
                             k = k + 1;
                         }
                     }
@@ -212,6 +182,8 @@ Result<QString> TranslateStatement(const QString& sql, const SchemaLookup* schem
             out.push_back(t);
         }
     }
+    if (schema)
+        if (Status s = RewriteApartColumns(out, *schema); !s) return s.error();
     QString text = Render(out).trimmed();
     if (auto it = pendingLimit.find(0); it != pendingLimit.end())
         text += QStringLiteral(" LIMIT ") + it->second;
@@ -227,7 +199,7 @@ std::optional<SimpleSelect> ParseSimpleSelect(const QString& translatedSql) {
     const size_t listStart = SkipSpace(tokens, i + 1);
     if (listStart < tokens.size() && tokens[listStart].isWord(QLatin1StringView("DISTINCT")))
         return std::nullopt;
-    const size_t from = findFrom(tokens, listStart);
+    const size_t from = FindFrom(tokens, listStart);
     if (from >= tokens.size()) return std::nullopt;
     const std::optional<FromClause> clause = singleTableFrom(tokens, from);
     if (!clause) return std::nullopt;

@@ -18,16 +18,29 @@
 //   a & b                 → a || b
 //   "text", [name]        → 'text', [name]
 //   SELECT * FROM t       → the columns listed in the table's documented order, where it
-//                           differs from the stored one
+//                           differs from the stored one or a column is kept apart
+//   a column kept apart   → (SELECT c FROM store WHERE store.id = t.id), named c in a
+//                           select list (see apartcolumns.h)
 // A trailing ';' is accepted; anything after it is refused, and "--" or "/*" never
 // become comments.
+
+// Where a table keeps one of its columns.
+struct ColumnPlace {
+    bool exists = false;  // the table has the column
+    QString name;         // the column's name as the table declares it
+    QString apartIn;      // the table holding its values apart, or empty (see TableInfo)
+};
 
 class SchemaLookup {
 public:
     virtual ~SchemaLookup() = default;
     // The columns "SELECT *" must list, when the stored order differs from the
-    // documented one; nothing otherwise.
+    // documented one or a column is kept apart; nothing otherwise.
     virtual std::optional<QStringList> starColumns(const QString& table) const = 0;
+    // Nothing is known of a column unless told.
+    virtual ColumnPlace columnPlace(const QString& /*table*/, const QString& /*column*/) const {
+        return {};
+    }
 };
 
 Result<QString> TranslateStatement(const QString& sql, const SchemaLookup* schema = nullptr);

@@ -1,5 +1,6 @@
 #include "store/recordset.h"
 
+#include "store/apartcolumns.h"
 #include "store/dialect.h"
 #include "store/sqltokens.h"
 
@@ -48,6 +49,20 @@ struct Item {
     int column = -1;
 };
 
+bool sameTokens(const Tokens& tokens, const QString& text) {
+    Result<Tokens> expected = Tokenize(text);
+    if (!expected) return false;
+    size_t k = 0;
+    for (const Token& t : *expected) {
+        if (t.kind == TokenKind::Space) continue;
+        if (k >= tokens.size() || tokens[k].kind != t.kind ||
+            tokens[k].text.compare(t.text, Qt::CaseInsensitive) != 0)
+            return false;
+        ++k;
+    }
+    return k == tokens.size();
+}
+
 Item readItem(const QString& text, const TableInfo& table, const QString& tableName,
               const QString& alias) {
     Item item{text, text, -1};
@@ -80,6 +95,16 @@ Item readItem(const QString& text, const TableInfo& table, const QString& tableN
         item.column = table.find(columnToken->text);
         if (item.column >= 0 && item.name == item.expression)
             item.name = table.columns[static_cast<size_t>(item.column)].name;
+    }
+    // A column kept apart arrives as the look-up the translation made of it.
+    for (size_t c = 0; c < table.columns.size() && item.column < 0; ++c) {
+        const ColumnInfo& column = table.columns[c];
+        if (column.apartIn.isEmpty() ||
+            !sameTokens(tokens, ApartColumnExpression(column.name, column.apartIn,
+                                                      alias.isEmpty() ? tableName : alias)))
+            continue;
+        item.column = static_cast<int>(c);
+        if (item.name.compare(column.name, Qt::CaseInsensitive) == 0) item.name = column.name;
     }
     return item;
 }
@@ -162,7 +187,7 @@ Status Recordset::openRows(Statement& statement) {
     m_fields.clear();
     for (int i = 0; i < statement.columnCount(); ++i)
         m_fields.push_back(
-            {statement.columnName(i), -1, KindOfDeclaredType(statement.declaredType(i)), i});
+            {statement.columnName(i), -1, KindOfDeclaredType(statement.declaredType(i)), i, {}});
     int rc;
     while ((rc = sqlite3_step(statement.handle())) == SQLITE_ROW) {
         std::vector<QVariant> row;
@@ -198,13 +223,20 @@ Status Recordset::openKeyset(const QString& translated, bool updatable) {
     }
     QStringList fetchList;
     for (const Item& item : items) {
-        FieldDef field{item.name, item.column, ColumnKind::Other,
-                       static_cast<int>(fetchList.size())};
-        if (item.column >= 0) field.kind = table->columns[static_cast<size_t>(item.column)].kind;
-        // Pictures are read only when asked for; the row knows their length.
-        fetchList << (field.kind == ColumnKind::Blob
-                          ? QStringLiteral("length(%1)").arg(item.expression)
-                          : item.expression);
+        FieldDef field{
+            item.name, item.column, ColumnKind::Other, static_cast<int>(fetchList.size()), {}};
+        if (item.column >= 0) {
+            const ColumnInfo& column = table->columns[static_cast<size_t>(item.column)];
+            field.kind = column.kind;
+            field.apartIn = column.apartIn;
+        }
+        // Pictures are read only when asked for; the row knows the length of those it holds.
+        if (!field.apartIn.isEmpty())
+            fetchList << QStringLiteral("NULL");
+        else if (field.kind == ColumnKind::Blob)
+            fetchList << QStringLiteral("length(%1)").arg(item.expression);
+        else
+            fetchList << item.expression;
         m_fields.push_back(field);
     }
     const QString from =
@@ -333,11 +365,12 @@ Status Recordset::Find(const QString& criterion) {
     if (!IsOpen()) return closedError();
     if (m_mode != Mode::Keyset) return notSupported();
     if (Status s = beforeMove(); !s) return s;
-    Result<QString> translated = TranslateFor(*m_db, criterion);
-    if (!translated) return translated.error();
-    const QString sql = QStringLiteral("SELECT rowid FROM ") + QuoteName(m_table) +
-                        QStringLiteral(" WHERE ") + *translated;
-    Result<Statement> query = m_db->prepare(sql);
+    // Translated whole, so that the criterion's names are read as the table's columns.
+    Result<QString> sql =
+        TranslateFor(*m_db, QStringLiteral("SELECT rowid FROM ") + QuoteName(m_table) +
+                                QStringLiteral(" WHERE ") + criterion);
+    if (!sql) return sql.error();
+    Result<Statement> query = m_db->prepare(*sql);
     if (!query) return query.error();
     std::unordered_set<qint64> matches;
     int rc;
@@ -407,7 +440,7 @@ QVariant Recordset::Value(int index) const {
             return m_rows[static_cast<size_t>(m_position)][static_cast<size_t>(index)];
         case Mode::Keyset:
             if (!loadRow()) return {};
-            if (field.kind == ColumnKind::Blob) return blobValue(index);
+            if (field.kind == ColumnKind::Blob || !field.apartIn.isEmpty()) return blobValue(index);
             return m_row[static_cast<size_t>(index)];
         case Mode::Closed:
             break;
@@ -426,34 +459,38 @@ QString Recordset::Text(const QString& name) const {
 }
 
 QVariant Recordset::blobValue(int index) const {
-    if (m_row[static_cast<size_t>(index)].isNull()) return {};
-    if (auto it = m_blobs.find(index); it != m_blobs.end()) return it->second;
     const FieldDef& field = m_fields[static_cast<size_t>(index)];
+    const bool apart = !field.apartIn.isEmpty();
+    if (!apart && m_row[static_cast<size_t>(index)].isNull()) return {};
+    if (auto it = m_blobs.find(index); it != m_blobs.end()) return it->second;
     if (field.column < 0) return {};
     Statement& read = m_blobReads[index];
     if (!read.isValid()) {
         const TableInfo* table = m_db->table(m_table);
         if (!table) return {};
-        Result<Statement> prepared = m_db->prepare(
-            QStringLiteral("SELECT ") +
-            QuoteName(table->columns[static_cast<size_t>(field.column)].name) +
-            QStringLiteral(" FROM ") + QuoteName(m_table) + QStringLiteral(" WHERE rowid = ?"));
+        const QString column = QuoteName(table->columns[static_cast<size_t>(field.column)].name);
+        Result<Statement> prepared =
+            m_db->prepare(apart ? QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                      .arg(column, QuoteName(field.apartIn), kApartKey)
+                                : QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                                      .arg(column, QuoteName(m_table)));
         if (!prepared) return {};
         read = std::move(prepared).value();
     }
     read.bind(1, QVariant::fromValue<qlonglong>(m_keys[static_cast<size_t>(m_position)]));
-    QVariant bytes;
-    if (read.nextRow()) bytes = read.value(0, ColumnKind::Blob);
+    QVariant value;
+    if (read.nextRow()) value = read.value(0, field.kind);
     read.reset();  // no statement stays active between calls
-    m_blobs[index] = bytes.toByteArray();
-    return bytes;
+    m_blobs[index] = value;
+    return value;
 }
 
 qint64 Recordset::ActualSize(const QString& name) const {
     const int index = FieldIndex(name);
     if (index < 0) return 0;
     const FieldDef& field = m_fields[static_cast<size_t>(index)];
-    if (m_mode == Mode::Keyset && field.kind == ColumnKind::Blob && m_edit == EditMode::None) {
+    if (m_mode == Mode::Keyset && field.kind == ColumnKind::Blob && field.apartIn.isEmpty() &&
+        m_edit == EditMode::None) {
         if (!loadRow()) return 0;
         return m_row[static_cast<size_t>(index)].toLongLong();  // read with the row, as its length
     }
@@ -587,11 +624,49 @@ Status Recordset::writePending() {
     if (!table) return notFound(m_table);
     QStringList columns;
     std::vector<QVariant> values;
+    std::vector<std::pair<const ColumnInfo*, QVariant>> apart;
     for (const auto& [index, value] : m_pending) {
-        columns << QuoteName(
-            table->columns[static_cast<size_t>(m_fields[static_cast<size_t>(index)].column)].name);
-        values.push_back(value);
+        const ColumnInfo& column =
+            table->columns[static_cast<size_t>(m_fields[static_cast<size_t>(index)].column)];
+        if (column.apartIn.isEmpty()) {
+            columns << QuoteName(column.name);
+            values.push_back(value);
+        } else {
+            apart.emplace_back(&column, value);
+        }
     }
+    if (m_edit != EditMode::Add && columns.isEmpty() && apart.empty()) return {};
+
+    // A row and the values kept apart from it are written together or not at all, inside
+    // the caller's transaction when there is one.
+    const bool together = !apart.empty();
+    if (together)
+        if (Status s = m_db->exec(QStringLiteral("SAVEPOINT recordset_write")); !s) return s;
+    qint64 key = m_edit == EditMode::Add ? 0 : m_keys[static_cast<size_t>(m_position)];
+    Status status = writeRow(columns, std::move(values), key);
+    for (const auto& [column, value] : apart)
+        if (status) status = writeApart(*column, value, key);
+    if (together) {
+        if (status) status = m_db->exec(QStringLiteral("RELEASE recordset_write"));
+        if (!status)
+            m_db->exec(QStringLiteral("ROLLBACK TO recordset_write; RELEASE recordset_write"))
+                .ignore();
+    }
+    if (!status) return status;
+
+    if (m_edit == EditMode::Add) {
+        // The new row joins the end of the selection and becomes current.
+        m_keys.push_back(key);
+        setPosition(rowCount() - 1);
+    } else {
+        m_rowLoaded = false;
+        m_blobs.clear();
+    }
+    return {};
+}
+
+// Inserts the new row (key becomes its key) or updates the current one.
+Status Recordset::writeRow(const QStringList& columns, std::vector<QVariant> values, qint64& key) {
     QString sql;
     if (m_edit == EditMode::Add) {
         QStringList marks;
@@ -605,22 +680,35 @@ Status Recordset::writePending() {
         if (columns.isEmpty()) return {};
         sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
                   .arg(QuoteName(m_table), columns.join(QStringLiteral(" = ?, ")));
-        values.push_back(QVariant::fromValue<qlonglong>(m_keys[static_cast<size_t>(m_position)]));
+        values.push_back(QVariant::fromValue<qlonglong>(key));
     }
     Result<Statement> statement = m_db->prepare(sql);
     if (!statement) return statement.error();
     for (size_t i = 0; i < values.size(); ++i)
         statement.value().bind(static_cast<int>(i + 1), values[i]);
     if (Status s = m_db->run(statement.value()); !s) return s;
-    if (m_edit == EditMode::Add) {
-        // The new row joins the end of the selection and becomes current.
-        m_keys.push_back(m_db->lastInsertId());
-        setPosition(rowCount() - 1);
-    } else {
-        m_rowLoaded = false;
-        m_blobs.clear();
-    }
+    if (m_edit == EditMode::Add) key = m_db->lastInsertId();
     return {};
+}
+
+// A value kept apart: stored in its table for a row that is there; nothing (NULL or
+// empty) is no row at all.
+Status Recordset::writeApart(const ColumnInfo& column, const QVariant& value, qint64 key) {
+    const bool nothing =
+        value.isNull() || (value.typeId() == QMetaType::QByteArray ? value.toByteArray().isEmpty()
+                                                                   : value.toString().isEmpty());
+    const QString store = QuoteName(column.apartIn);
+    const QString sql =
+        nothing ? QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(store, kApartKey)
+                : QStringLiteral(
+                      "INSERT OR REPLACE INTO %1 (%2, %3) SELECT ?1, ?2 "
+                      "WHERE EXISTS (SELECT 1 FROM %4 WHERE rowid = ?1)")
+                      .arg(store, kApartKey, QuoteName(column.name), QuoteName(m_table));
+    Result<Statement> statement = m_db->prepare(sql);
+    if (!statement) return statement.error();
+    statement.value().bind(1, QVariant::fromValue<qlonglong>(key));
+    if (!nothing) statement.value().bind(2, value);
+    return m_db->run(statement.value());
 }
 
 Status Recordset::CancelUpdate() {

@@ -30,6 +30,9 @@ inline constexpr qint64 kPositionEOF = -3;
 // to move back, and do not tell their count. A statement that returns no rows is run, and leaves
 // the set closed.
 //
+// A column kept in a table of its own (a disc's cover) is a field like any other: it is
+// read from that table and written there together with its row.
+//
 // Moving away from a row with changes not yet written writes them first. Every write is
 // committed at once.
 class Recordset {
@@ -107,6 +110,7 @@ private:
         int column = -1;  // index in the table's columns when the field is a plain column
         ColumnKind kind = ColumnKind::Other;
         int fetchIndex = -1;  // column of the row-fetching statement
+        QString apartIn;      // the table holding the column's values apart, if any
     };
 
     Status openOn(const std::shared_ptr<Database>& db, const QString& sql, CursorType cursor,
@@ -121,6 +125,8 @@ private:
     qint64 rowCount() const;
     Result<QVariant> convertForField(int index, const QVariant& value) const;
     Status writePending();
+    Status writeRow(const QStringList& columns, std::vector<QVariant> values, qint64& key);
+    Status writeApart(const ColumnInfo& column, const QVariant& value, qint64 key);
 
     std::shared_ptr<Database> m_db;
     QString m_source;
@@ -136,7 +142,7 @@ private:
     std::vector<qint64> m_keys;
     Statement m_fetch;
     mutable std::vector<QVariant> m_row;
-    mutable std::map<int, QByteArray> m_blobs;
+    mutable std::map<int, QVariant> m_blobs;
     mutable std::map<int, Statement> m_blobReads;  // field → its prepared picture read
     mutable bool m_rowLoaded = false;
     bool m_onDeletedRow = false;

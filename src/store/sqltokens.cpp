@@ -140,3 +140,42 @@ size_t SkipSpace(const Tokens& tokens, size_t from) {
     while (from < tokens.size() && tokens[from].kind == TokenKind::Space) ++from;
     return from;
 }
+
+bool IsName(const Token& t) {
+    return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedName;
+}
+
+bool IsClauseWord(const Token& t) {
+    static const QLatin1StringView words[] = {
+        QLatin1StringView("WHERE"),  QLatin1StringView("ORDER"),    QLatin1StringView("GROUP"),
+        QLatin1StringView("HAVING"), QLatin1StringView("UNION"),    QLatin1StringView("LIMIT"),
+        QLatin1StringView("EXCEPT"), QLatin1StringView("INTERSECT")};
+    for (const auto& w : words)
+        if (t.isWord(w)) return true;
+    return false;
+}
+
+bool IsJoinWord(const Token& t) {
+    static const QLatin1StringView words[] = {
+        QLatin1StringView("JOIN"),  QLatin1StringView("INNER"), QLatin1StringView("LEFT"),
+        QLatin1StringView("RIGHT"), QLatin1StringView("CROSS"), QLatin1StringView("NATURAL"),
+        QLatin1StringView("FULL"),  QLatin1StringView("OUTER"), QLatin1StringView("ON")};
+    for (const auto& w : words)
+        if (t.isWord(w)) return true;
+    return false;
+}
+
+size_t FindFrom(const Tokens& tokens, size_t from) {
+    int depth = 0;
+    for (size_t i = from; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (t.isSymbol(QLatin1StringView("(")))
+            ++depth;
+        else if (t.isSymbol(QLatin1StringView(")"))) {
+            if (depth == 0) return tokens.size();
+            --depth;
+        } else if (depth == 0 && t.isWord(QLatin1StringView("FROM")))
+            return i;
+    }
+    return tokens.size();
+}

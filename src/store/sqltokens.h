@@ -44,6 +44,16 @@ QString Render(const Tokens& tokens);
 // Index of the next token at or after `from` that is not white space, or tokens.size().
 size_t SkipSpace(const Tokens& tokens, size_t from);
 
+// A name: a plain word or a bracketed name.
+bool IsName(const Token& t);
+// A word that starts a clause after FROM (WHERE, ORDER, GROUP, HAVING, UNION, LIMIT, …).
+bool IsClauseWord(const Token& t);
+// A word of a join (JOIN, INNER, LEFT, RIGHT, CROSS, NATURAL, FULL, OUTER, ON).
+bool IsJoinWord(const Token& t);
+// Index of the FROM that belongs to the select list starting at `from` (same nesting
+// level), or tokens.size().
+size_t FindFrom(const Tokens& tokens, size_t from);
+
 // The engine's quoting of a name when it needs it.
 QString QuoteName(const QString& name);
 

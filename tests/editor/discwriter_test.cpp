@@ -15,8 +15,9 @@ class DiscWriterTest : public CatalogueFixture {
 protected:
     void SetUp() override {
         CatalogueFixture::SetUp();
-        m_alien = addDisc(QStringLiteral("Alien"), 1979, QStringLiteral("libid, cover"),
-                          QStringLiteral("'7', X'FFD8FF01'"));
+        m_alien =
+            addDisc(QStringLiteral("Alien"), 1979, QStringLiteral("libid"), QStringLiteral("'7'"));
+        setCover(m_alien, QByteArray::fromHex("FFD8FF01"));
         m_brazil = addDisc(QStringLiteral("Brazil"), 1985);
         m_cube = addDisc(QStringLiteral("Cube"), 1997);
         m_connection.SetConnectionString(ConnectionStringFor(m_path));
@@ -85,7 +86,7 @@ TEST_F(DiscWriterTest, NewDiscIsStoredLastWithItsOwnIdAsLibraryId) {
     EXPECT_EQ(rawOf(QStringLiteral("rating"), id), QStringLiteral("R"));
     EXPECT_EQ(rawOf(QStringLiteral("purch"), id), QStringLiteral("2004-02-29"));
     EXPECT_EQ(rawOf(QStringLiteral("genre"), id), QStringLiteral("~Action~Comedy"));
-    EXPECT_EQ(rawOf(QStringLiteral("hex(cover)"), id),
+    EXPECT_EQ(coverHex(id),
               QString::fromLatin1(QByteArrayLiteral("\xFF\xD8new cover").toHex().toUpper()));
 
     // A library ID that was typed is kept.
@@ -131,7 +132,7 @@ TEST_F(DiscWriterTest, EditRoundTripKeepsQuotesAndTheStoredCover) {
         EXPECT_EQ(shown.purchase, QDate(2004, 2, 29));
         ASSERT_TRUE(SetVals(m_main, shown, kKeepCover, kUnitedStates).isOk());
     }
-    EXPECT_EQ(rawOf(QStringLiteral("hex(cover)"), m_alien), QStringLiteral("FFD8FF01"));
+    EXPECT_EQ(coverHex(m_alien), QStringLiteral("FFD8FF01"));
     EXPECT_EQ(rawOf(QStringLiteral("notes"), m_brazil), QStringLiteral("Director's cut"));
 }
 
@@ -165,7 +166,7 @@ TEST_F(DiscWriterTest, FailedSaveWritesNothing) {
         // Moving on must not write a half-done edit either.
         ASSERT_TRUE(m_main.MoveNext().isOk());
         EXPECT_EQ(rawOf(QStringLiteral("title"), m_alien), QStringLiteral("Alien"));
-        EXPECT_EQ(rawOf(QStringLiteral("hex(cover)"), m_alien), QStringLiteral("FFD8FF01"));
+        EXPECT_EQ(coverHex(m_alien), QStringLiteral("FFD8FF01"));
 
         ASSERT_TRUE(m_main.Find(QStringLiteral("id=") + QString::number(m_cube)).isOk());
         EXPECT_FALSE(AddNewDisc(m_main, entry, cover, kUnitedStates).isOk());

@@ -43,10 +43,10 @@ protected:
         m_storedCover = jpegBytes(Qt::red);
         m_alien = addDisc(
             QStringLiteral("Alien"), 1979,
-            QStringLiteral("rating, price, notes, genre, owner, purch, libId, cover"),
+            QStringLiteral("rating, price, notes, genre, owner, purch, libId"),
             QStringLiteral("'G ', 12.5, 'Director''s cut', '~Horror~Science Fiction', 'Family', "
-                           "'1999-03-04', '7', X'%1'")
-                .arg(QString::fromLatin1(m_storedCover.toHex())));
+                           "'1999-03-04', '7'"));
+        setCover(m_alien, m_storedCover);
         m_zulu = addDisc(QStringLiteral("Zulu"), 1964);
         WriteSetting(setting::DefOwner, QStringLiteral("Family"));
         UseTestSkin();
@@ -158,7 +158,7 @@ TEST_F(EntryFormTest, AddsANewDiscAndStaysOpenForTheNext) {
                        where),
               QStringLiteral("~Action~Drama|12.5|Director's cut; 'uncut'|X7|PG-13|"
                              "Widescreen - 2.35:1 (ana"));
-    EXPECT_EQ(queryRaw(QStringLiteral("SELECT hex(cover)") + where),
+    EXPECT_EQ(coverHex(queryRaw(QStringLiteral("SELECT id") + where).toLongLong()),
               QString::fromLatin1(jpegBytes(Qt::blue).toHex().toUpper()));
     EXPECT_EQ(shownTitle(), QStringLiteral("Abyss, The"));
     EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Shelvio:   Complete List   (3)"));
@@ -248,8 +248,7 @@ TEST_F(EntryFormTest, EditsTheShownDiscAndKeepsItsStoredCover) {
                                       "price || '|' || purch") +
                        row),
               QStringLiteral("117 min's|Director's cut|G|12.5|1999-03-04"));
-    EXPECT_EQ(queryRaw(QStringLiteral("SELECT hex(cover)") + row),
-              QString::fromLatin1(m_storedCover.toHex().toUpper()));
+    EXPECT_EQ(coverHex(m_alien), QString::fromLatin1(m_storedCover.toHex().toUpper()));
 
     // Saving again without a change leaves the quoted texts as they were.
     openForm(true);

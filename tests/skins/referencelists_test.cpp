@@ -118,6 +118,7 @@ TEST_F(ReferenceListsTest, RenamingAGenreRewritesTheWholeEntryInEveryDisc) {
                        QStringLiteral("'%1'").arg(QString::fromUtf8(genres)));
     };
     const qint64 exact = disc("Heat", "~Action~Drama");
+    setCover(exact, QByteArrayLiteral("\xFF\xD8heat"));
     const qint64 lower = disc("Ran", "~Action~drama");
     const qint64 longer = disc("Jaws", "~Dramatic");
     const qint64 none = disc("Zulu", "~Action");
@@ -130,6 +131,7 @@ TEST_F(ReferenceListsTest, RenamingAGenreRewritesTheWholeEntryInEveryDisc) {
     EXPECT_EQ(queryRaw(QStringLiteral("SELECT genre FROM genre WHERE id = %1").arg(id)),
               QStringLiteral("Dramas"));
     EXPECT_EQ(column(QStringLiteral("genre"), exact), QStringLiteral("~Action~Dramas"));
+    EXPECT_EQ(coverHex(exact), QStringLiteral("FFD868656174"));  // the cover is left alone
     EXPECT_EQ(column(QStringLiteral("genre"), lower), QStringLiteral("~Action~Dramas"));
     EXPECT_EQ(column(QStringLiteral("genre"), longer), QStringLiteral("~Dramatic"));
     EXPECT_EQ(column(QStringLiteral("genre"), none), QStringLiteral("~Action"));

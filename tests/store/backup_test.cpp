@@ -15,8 +15,7 @@ protected:
     void SetUp() override {
         CatalogueFixture::SetUp();
         for (int i = 0; i < 40; ++i)
-            addDisc(QStringLiteral("Disc %1").arg(i), 1990 + i, QStringLiteral("cover"),
-                    QStringLiteral("zeroblob(20000)"));
+            setCover(addDisc(QStringLiteral("Disc %1").arg(i), 1990 + i), QByteArray(20000, 'c'));
         runRaw(QStringLiteral(
             "DELETE FROM dvd WHERE id % 2 = 0"));  // leaves free pages to compact away
         OpenCatalogue(m_catalogue);

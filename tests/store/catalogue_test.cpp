@@ -116,6 +116,84 @@ TEST_F(OldCatalogueTest, WithoutTheColumnTheFirstOpeningFailsAndTheNextSucceeds)
     EXPECT_EQ(queryRaw(QStringLiteral("SELECT genre FROM dvd")), QStringLiteral("~Drama"));
 }
 
+class CoverLayoutTest : public CatalogueFixture {
+protected:
+    // A catalogue from before the table of covers: each cover in its disc's row.
+    void makeCatalogueWithCoversInTheRows() {
+        m_newLayout = tableOfCovers();
+        runRaw(QStringLiteral("DROP TRIGGER dvd_delete_cover; DROP TABLE dvd_cover;"));
+        m_heat = addDisc(QStringLiteral("Heat"), 1995, QStringLiteral("cover"),
+                         QStringLiteral("X'FFD801'"));
+        m_ran = addDisc(QStringLiteral("Ran"), 1985);
+        m_blank =
+            addDisc(QStringLiteral("Blank"), 2000, QStringLiteral("cover"), QStringLiteral("X''"));
+    }
+    // The table of covers and its trigger as the file declares them.
+    QString tableOfCovers() {
+        return queryRaw(QStringLiteral("SELECT group_concat(sql, ' | ') FROM (SELECT sql FROM "
+                                       "sqlite_master WHERE name IN ('dvd_cover', "
+                                       "'dvd_delete_cover') ORDER BY name)"))
+            .simplified();
+    }
+    QByteArray coverReadByTheStore(qint64 id) {
+        Recordset& main = m_catalogue.mainRecordset();
+        EXPECT_TRUE(main.Open(QStringLiteral("SELECT * FROM dvd ORDER BY title"),
+                              m_catalogue.connection(), CursorType::Keyset, LockType::Optimistic)
+                        .isOk());
+        EXPECT_TRUE(main.Find(QStringLiteral("id = %1").arg(id)).isOk());
+        const QByteArray bytes = main.Bytes(QStringLiteral("cover"));
+        main.Close();
+        return bytes;
+    }
+
+    QString m_newLayout;
+    qint64 m_heat = 0, m_ran = 0, m_blank = 0;
+};
+
+TEST_F(CoverLayoutTest, OpeningMovesTheCoversIntoTheirTable) {
+    makeCatalogueWithCoversInTheRows();
+    OpenCatalogue(m_catalogue);
+    ASSERT_TRUE(m_catalogue.isAvailable());
+    EXPECT_TRUE(services().messages.empty());
+    EXPECT_EQ(tableOfCovers(), m_newLayout);
+    EXPECT_EQ(coverHex(m_heat), QStringLiteral("FFD801"));
+    EXPECT_EQ(coverHex(m_ran), QString());
+    EXPECT_EQ(coverHex(m_blank), QString());  // an empty picture is none
+    EXPECT_EQ(queryRaw(QStringLiteral("SELECT count(*) FROM dvd_cover")), QStringLiteral("1"));
+    EXPECT_EQ(coverReadByTheStore(m_heat), QByteArray::fromHex("FFD801"));
+
+    // Opening again changes nothing more; deleting a disc now takes its cover along.
+    OpenCatalogue(m_catalogue);
+    EXPECT_EQ(coverHex(m_heat), QStringLiteral("FFD801"));
+    ASSERT_TRUE(m_catalogue.connection()
+                    .Execute(QStringLiteral("DELETE * FROM dvd WHERE id = %1").arg(m_heat))
+                    .isOk());
+    EXPECT_EQ(queryRaw(QStringLiteral("SELECT count(*) FROM dvd_cover")), QStringLiteral("0"));
+}
+
+TEST_F(CoverLayoutTest, AFailedMoveLeavesTheCoversInTheRowsUntilTheNextStart) {
+    makeCatalogueWithCoversInTheRows();
+    // The last step of the move fails.
+    runRaw(
+        QStringLiteral("CREATE TRIGGER frozen BEFORE UPDATE OF cover ON dvd "
+                       "BEGIN SELECT RAISE(ABORT, 'frozen'); END"));
+    OpenCatalogue(m_catalogue);
+    ASSERT_TRUE(m_catalogue.isAvailable());
+    EXPECT_TRUE(services().messages.empty());
+    EXPECT_EQ(tableOfCovers(), QString());
+    EXPECT_EQ(queryRaw(QStringLiteral("SELECT hex(cover) FROM dvd WHERE id = %1").arg(m_heat)),
+              QStringLiteral("FFD801"));
+    // The old layout still reads and writes as it always did.
+    EXPECT_EQ(coverReadByTheStore(m_heat), QByteArray::fromHex("FFD801"));
+
+    runRaw(QStringLiteral("DROP TRIGGER frozen"));
+    OpenCatalogue(m_catalogue);
+    ASSERT_TRUE(m_catalogue.isAvailable());
+    EXPECT_EQ(tableOfCovers(), m_newLayout);
+    EXPECT_EQ(coverHex(m_heat), QStringLiteral("FFD801"));
+    EXPECT_EQ(coverReadByTheStore(m_heat), QByteArray::fromHex("FFD801"));
+}
+
 TEST_F(CatalogueTest, AnUnusablePathIsReportedMarkedAndNothingIsCreated) {
     QFile text(tempPath(QStringLiteral("notes.mdb")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));

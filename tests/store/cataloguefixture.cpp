@@ -45,3 +45,22 @@ qint64 CatalogueFixture::addDisc(const QString& title, int year, const QString& 
                     extraValues.isEmpty() ? QString() : QStringLiteral(", ") + extraValues));
     return queryRaw(QStringLiteral("SELECT max(id) FROM dvd")).toLongLong();
 }
+
+void CatalogueFixture::setCover(qint64 id, const QByteArray& bytes) {
+    const QString key = QString::number(id);
+    QString sql = QStringLiteral("DELETE FROM dvd_cover WHERE id = %1;").arg(key);
+    if (!bytes.isEmpty())
+        sql += QStringLiteral("INSERT INTO dvd_cover (id, cover) VALUES (%1, X'%2');")
+                   .arg(key, QString::fromLatin1(bytes.toHex()));
+    runRaw(sql);
+}
+
+QString CatalogueFixture::coverHex(qint64 id) {
+    const QString key = QString::number(id);
+    if (queryRaw(QStringLiteral("SELECT cover IS NULL FROM dvd WHERE id = %1").arg(key)) ==
+        QLatin1StringView("0"))
+        return QStringLiteral("<in the row>");
+    return queryRaw(
+        QStringLiteral("SELECT coalesce((SELECT hex(cover) FROM dvd_cover WHERE id = %1), '')")
+            .arg(key));
+}

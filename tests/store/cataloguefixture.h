@@ -20,6 +20,12 @@ protected:
     qint64 addDisc(const QString& title, int year, const QString& extraColumns = {},
                    const QString& extraValues = {});
 
+    // A disc's cover as the catalogue keeps it, in a table of its own: setCover writes it
+    // (empty bytes remove it), coverHex reads it as upper-case hex ("" when there is none,
+    // "<in the row>" when a cover was left in the disc's own row, where it never belongs).
+    void setCover(qint64 id, const QByteArray& bytes);
+    QString coverHex(qint64 id);
+
     QString m_path;
     Catalogue m_catalogue;
 };

@@ -30,17 +30,23 @@ TEST_F(CrashTest, AKilledWriterLeavesASoundFileWithEveryCommittedWrite) {
             const QList<QByteArray> words = line.split(' ');
             if (words.size() == 3 && words[0] == "disc") {
                 ++discsReported;
-                EXPECT_EQ(
-                    queryRaw(QStringLiteral(
-                                 "SELECT title || '|' || notes || '|' || length(cover) FROM dvd "
-                                 "WHERE id = %1")
-                                 .arg(QString::fromLatin1(words[1]))),
-                    QStringLiteral("crash-%1|%1|30000").arg(QString::fromLatin1(words[2])));
+                EXPECT_EQ(queryRaw(QStringLiteral(
+                                       "SELECT title || '|' || notes || '|' || length(c.cover) "
+                                       "FROM dvd LEFT JOIN dvd_cover c USING (id) WHERE id = %1")
+                                       .arg(QString::fromLatin1(words[1]))),
+                          QStringLiteral("crash-%1|%1|30000").arg(QString::fromLatin1(words[2])));
             } else if (words.size() == 2 && words[0] == "owner") {
                 lastOwner = words[1].toInt();
             }
         }
         EXPECT_GT(discsReported, 0);
+        // A disc and its cover are written together or not at all.
+        EXPECT_EQ(queryRaw(QStringLiteral("SELECT count(*) FROM dvd_cover WHERE id NOT IN "
+                                          "(SELECT id FROM dvd)")),
+                  QStringLiteral("0"));
+        EXPECT_EQ(queryRaw(QStringLiteral("SELECT count(*) FROM dvd WHERE id NOT IN "
+                                          "(SELECT id FROM dvd_cover)")),
+                  QStringLiteral("0"));
         // The owner may be one write ahead of what was reported, never behind.
         EXPECT_GE(queryRaw(QStringLiteral("SELECT owner FROM owner WHERE id = 1")).toInt(),
                   lastOwner);

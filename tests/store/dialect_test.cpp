@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace {
 
 class FakeSchema final : public SchemaLookup {
@@ -73,6 +78,105 @@ TEST(Dialect, RefusesWhatItCannotReadSafely) {
     for (const char* sql : refused) {
         const Result<QString> translated = TranslateStatement(QString::fromUtf8(sql));
         EXPECT_FALSE(translated.isOk()) << sql;
+    }
+}
+
+// The discs keep their cover in dvd_cover; albums keep theirs in the row.
+class CoverSchema final : public SchemaLookup {
+public:
+    std::optional<QStringList> starColumns(const QString& table) const override {
+        if (table.compare(QLatin1StringView("dvd"), Qt::CaseInsensitive) != 0) return std::nullopt;
+        return QStringList{QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("cover"),
+                           QStringLiteral("out")};
+    }
+    ColumnPlace columnPlace(const QString& table, const QString& column) const override {
+        const auto is = [](const QString& a, const char* b) {
+            return a.compare(QLatin1StringView(b), Qt::CaseInsensitive) == 0;
+        };
+        const std::map<std::string, std::vector<const char*>> tables = {
+            {"dvd", {"id", "title", "year", "genre", "cover", "out"}},
+            {"dvd_cover", {"id", "cover"}},
+            {"history", {"id", "title", "dvdid"}},
+            {"album", {"id", "cover"}}};
+        const auto found = tables.find(table.toLower().toStdString());
+        if (found == tables.end()) return {};
+        for (const char* name : found->second)
+            if (is(column, name))
+                return {true, QString::fromUtf8(name),
+                        is(table, "dvd") && std::string_view(name) == "cover"
+                            ? QStringLiteral("dvd_cover")
+                            : QString()};
+        return {};
+    }
+};
+
+TEST(Dialect, ReadsAKeptApartColumnFromItsTable) {
+    const CoverSchema schema;
+    const TranslationCase cases[] = {
+        {"SELECT * FROM dvd WHERE year = 2003",
+         "SELECT id, title, (SELECT cover FROM dvd_cover WHERE dvd_cover.id = dvd.id) AS cover, "
+         "out FROM dvd WHERE year = 2003"},
+        {"SELECT id, title, year, cover, genre FROM dvd WHERE title LIKE 'a%' ORDER BY title",
+         "SELECT id, title, year, (SELECT cover FROM dvd_cover WHERE dvd_cover.id = dvd.id) AS "
+         "cover, genre FROM dvd WHERE title LIKE 'a%' ORDER BY title"},
+        // Any letter case, brackets, the table's name or its alias; the name as written stays.
+        {"SELECT d.[Cover], DVD.title FROM dvd AS d",
+         "SELECT (SELECT cover FROM dvd_cover WHERE dvd_cover.id = d.id) AS Cover, DVD.title "
+         "FROM dvd AS d"},
+        {"SELECT dvd.COVER FROM dvd",
+         "SELECT (SELECT cover FROM dvd_cover WHERE dvd_cover.id = dvd.id) AS COVER FROM dvd"},
+        // An item that names itself, or is more than the column, keeps its own name.
+        {"SELECT cover AS pic, len(cover) FROM dvd WHERE cover IS NOT NULL",
+         "SELECT (SELECT cover FROM dvd_cover WHERE dvd_cover.id = dvd.id) AS pic, "
+         "length((SELECT cover FROM dvd_cover WHERE dvd_cover.id = dvd.id)) AS [length(cover)] "
+         "FROM dvd WHERE (SELECT cover FROM dvd_cover WHERE dvd_cover.id = dvd.id) IS NOT NULL"},
+        {"SELECT title AS cover FROM dvd ORDER BY title",
+         "SELECT title AS cover FROM dvd ORDER BY title"},
+        {"DELETE * FROM dvd WHERE cover IS NULL",
+         "DELETE FROM dvd WHERE (SELECT cover FROM dvd_cover WHERE dvd_cover.id = dvd.id) IS "
+         "NULL"},
+        {"UPDATE dvd SET genre = '~Drama' WHERE cover IS NULL",
+         "UPDATE dvd SET genre = '~Drama' WHERE (SELECT cover FROM dvd_cover WHERE dvd_cover.id "
+         "= dvd.id) IS NULL"},
+        // A subquery reads the disc of the statement around it.
+        {"SELECT title FROM history WHERE dvdid IN (SELECT id FROM dvd WHERE cover IS NULL)",
+         "SELECT title FROM history WHERE dvdid IN (SELECT id FROM dvd WHERE (SELECT cover FROM "
+         "dvd_cover WHERE dvd_cover.id = dvd.id) IS NULL)"},
+        {"SELECT h.title FROM history h, dvd d WHERE d.id = h.dvdid AND d.cover IS NULL",
+         "SELECT h.title FROM history h, dvd d WHERE d.id = h.dvdid AND (SELECT cover FROM "
+         "dvd_cover WHERE dvd_cover.id = d.id) IS NULL"},
+        // Other tables, and the table of covers itself, are left alone.
+        {"SELECT cover FROM album WHERE cover IS NULL",
+         "SELECT cover FROM album WHERE cover IS NULL"},
+        {"SELECT cover FROM dvd_cover WHERE id = 3", "SELECT cover FROM dvd_cover WHERE id = 3"},
+        {"INSERT INTO dvd (title, year) VALUES ('cover', 2001)",
+         "INSERT INTO dvd (title, year) VALUES ('cover', 2001)"},
+        {"INSERT INTO dvd DEFAULT VALUES", "INSERT INTO dvd DEFAULT VALUES"},
+    };
+    for (const TranslationCase& c : cases) {
+        const Result<QString> translated =
+            TranslateStatement(QString::fromUtf8(c.dialect), &schema);
+        ASSERT_TRUE(translated.isOk())
+            << c.dialect << ": " << qPrintable(translated.error().description);
+        EXPECT_EQ(translated.value(), QString::fromUtf8(c.engine)) << c.dialect;
+        // Translated text reads the same when translated again.
+        EXPECT_EQ(TranslateStatement(translated.value(), &schema).value(), translated.value())
+            << c.dialect;
+    }
+
+    // Statements would write the cover into the disc's row, where nobody reads it.
+    const char* refused[] = {
+        "UPDATE dvd SET cover = NULL WHERE id = 3",
+        "UPDATE dvd SET title = 'x', [COVER] = X'00'",
+        "UPDATE dvd SET (title, cover) = ('x', NULL)",
+        "INSERT INTO dvd (title, cover) VALUES ('x', X'00')",
+        "INSERT INTO dvd VALUES (1, 'x', NULL, NULL)",
+        "INSERT INTO dvd SELECT * FROM dvd",
+    };
+    for (const char* sql : refused) {
+        const Result<QString> translated = TranslateStatement(QString::fromUtf8(sql), &schema);
+        ASSERT_FALSE(translated.isOk()) << sql;
+        EXPECT_TRUE(translated.error().description.contains(QLatin1StringView("'cover'"))) << sql;
     }
 }
 

@@ -249,9 +249,10 @@ TEST_F(ThumbPagerTest, ComingBackOnTheSameDiscKeepsThePage) {
 
 TEST_F(ThumbPagerTest, CellsShowTitleYearToolTipAndCover) {
     const QByteArray jpeg("\xFF\xD8\xFF\xE0 not really a picture", 26);
-    const qint64 heat = addDisc(
-        QStringLiteral("  Heat & Dust "), 1983, QStringLiteral("genre, libid, cover"),
-        QStringLiteral("'~Drama~Romance', 'A-7', X'%1'").arg(QString::fromLatin1(jpeg.toHex())));
+    const qint64 heat =
+        addDisc(QStringLiteral("  Heat & Dust "), 1983, QStringLiteral("genre, libid"),
+                QStringLiteral("'~Drama~Romance', 'A-7'"));
+    setCover(heat, jpeg);
     const qint64 alien =
         addDisc(QStringLiteral("Alien"), 1979, QStringLiteral("genre"), QStringLiteral("'Horror'"));
     open();
