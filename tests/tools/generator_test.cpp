@@ -48,8 +48,15 @@ TEST_F(GeneratorTest, CoversAreDistinctJpegsOfCoverSizeAndTheFileIsSound) {
     ASSERT_TRUE(db);
     EXPECT_EQ(query(*db, QStringLiteral("PRAGMA integrity_check")).at(0).at(0).toString(),
               QStringLiteral("ok"));
-    const auto covers = query(*db, QStringLiteral("SELECT id, cover FROM dvd"));
+    // Each disc's cover is in the table of covers, none in the discs' rows.
+    const auto covers = query(
+        *db, QStringLiteral("SELECT dvd.id, dvd_cover.cover FROM dvd JOIN dvd_cover USING (id)"));
     ASSERT_EQ(covers.size(), 30u);
+    EXPECT_EQ(query(*db, QStringLiteral("SELECT count(*) FROM dvd WHERE cover IS NOT NULL"))
+                  .at(0)
+                  .at(0)
+                  .toLongLong(),
+              0);
     QSet<QByteArray> distinct;
     for (const Row& row : covers) {
         const QByteArray bytes = row.at(1).toByteArray();

@@ -115,20 +115,35 @@ public:
         Result<Statement> disc = m_db->prepare(QStringLiteral(
             "INSERT INTO dvd (title, year, rating, runtime, ratio, stars, star5, director, "
             "synop, libid, trailer, trailerHW, genre, owner, purch, price, special, notes, out, "
-            "outto, cover) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?)"));
+            "outto) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         if (!disc) return disc.error();
         m_disc = std::move(disc).value();
+        Result<Statement> cover =
+            m_db->prepare(QStringLiteral("INSERT INTO dvd_cover (id, cover) VALUES (?, ?)"));
+        if (!cover) return cover.error();
+        m_cover = std::move(cover).value();
         return {};
     }
 
+    // The batch's discs go in first and their covers after them, so that the discs' pages
+    // lie together in the file rather than between pictures.
     Status writeDiscs(const std::vector<DiscRecord>& discs) {
         if (Status s = m_db->exec(QStringLiteral("BEGIN")); !s) return s;
+        std::vector<qint64> ids;
+        Status status;
         for (const DiscRecord& disc : discs) {
-            if (Status s = writeDisc(disc); !s) {
-                m_db->exec(QStringLiteral("ROLLBACK")).ignore();
-                return s;
-            }
+            if (!(status = writeDisc(disc))) break;
+            ids.push_back(m_db->lastInsertId());
+        }
+        for (size_t i = 0; status && i < ids.size(); ++i) {
+            if (discs[i].cover.isEmpty()) continue;
+            m_cover.bind(1, QVariant::fromValue(ids[i]));
+            m_cover.bind(2, discs[i].cover);
+            status = m_db->run(m_cover);
+        }
+        if (!status) {
+            m_db->exec(QStringLiteral("ROLLBACK")).ignore();
+            return status;
         }
         return m_db->exec(QStringLiteral("COMMIT"));
     }
@@ -184,7 +199,6 @@ private:
             optionalValue(disc.notes),
             out ? dateValue(disc.loans.back().checkedOut) : QVariant(),
             out ? QVariant(disc.loans.back().borrower) : QVariant(),
-            disc.cover,
         };
         for (int i = 0; i < static_cast<int>(std::size(values)); ++i) s.bind(i + 1, values[i]);
         if (Status status = m_db->run(s); !status) return status;
@@ -197,6 +211,7 @@ private:
 
     std::shared_ptr<Database> m_db;
     Statement m_disc;
+    Statement m_cover;
     std::vector<HistoryRow> m_history;
 };
 
