@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include "editor/ui/editorcommands.h"
+#include "lending/ui/checkoutdialog.h"
 #include "mainwin/discview.h"
 #include "mainwin/ui/mainwindow.h"
 #include "skins/ui/settingswindow.h"
@@ -27,6 +28,7 @@ void ConnectMainWindowCommands(MainWindow& main, Catalogue& catalogue) {
     dialogs.newDisc = [&main, &catalogue] { NewDVD(main, catalogue); };
     dialogs.editDisc = [&main, &catalogue] { EditDVD(main, catalogue); };
     dialogs.deleteDisc = [&main, &catalogue] { DeleteDVD(main, catalogue); };
+    dialogs.checkOutIn = [&main, &catalogue] { CheckOutIn(main, catalogue); };
     dialogs.settings = [&main, &catalogue] {
         ShowSettingsWindow(&main, catalogue, settingsLink(main));
     };

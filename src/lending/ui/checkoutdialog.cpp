@@ -8,6 +8,7 @@
 #include "shell/ui/windowplacement.h"
 #include "skins/colorfile.h"
 #include "skins/skinstate.h"
+#include "skins/ui/dialogcontrols.h"
 #include "skins/ui/dialogskin.h"
 #include "skins/ui/skinnedbutton.h"
 #include "store/catalogue.h"
@@ -29,19 +30,6 @@ constexpr int kMargin = 12;
 constexpr int kBoxLeft = 100;
 constexpr int kBoxHeight = 24;
 constexpr QSize kButton(81, 27);
-
-QLabel* MakeCaption(const QString& name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-SkinnedButton* MakeCommand(const QString& name, const QString& caption, QWidget* parent) {
-    auto* button = new SkinnedButton(caption, parent);
-    button->setObjectName(name);
-    return button;
-}
 
 void ShowFailure(const Status& status) {
     ShowError(status.error().number, status.error().description);
@@ -65,21 +53,21 @@ CheckOutDialog::CheckOutDialog(MainWindow& main, Catalogue& catalogue, const QDa
 }
 
 void CheckOutDialog::createControls(const QDate& today) {
-    m_lOut = MakeCaption(QStringLiteral("lOut"), QStringLiteral("Checked Out:"), this);
+    m_lOut = MakeLabel(QStringLiteral("lOut"), QStringLiteral("Checked Out:"), this);
     m_DTOut = new QDateEdit(today, this);
     m_DTOut->setObjectName(QStringLiteral("DTOut"));
     m_DTOut->setCalendarPopup(true);
 
-    m_lTo = MakeCaption(QStringLiteral("lTo"), QStringLiteral("To:"), this);
+    m_lTo = MakeLabel(QStringLiteral("lTo"), QStringLiteral("To:"), this);
     m_txtTo = new QLineEdit(this);
     m_txtTo->setObjectName(QStringLiteral("txtTo"));
     m_txtTo->setMaxLength(kBorrowerNameLength);
     InstallRemoteKeys(*m_txtTo);
 
-    m_cmdOK = MakeCommand(QStringLiteral("cmdOK"), QStringLiteral("&OK"), this);
+    m_cmdOK = MakeButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"), this);
     m_cmdOK->setDefault(true);
     connect(m_cmdOK, &QAbstractButton::clicked, this, [this] { okClicked(); });
-    m_cmdCancel = MakeCommand(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
+    m_cmdCancel = MakeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
     connect(m_cmdCancel, &QAbstractButton::clicked, this, [this] { reject(); });
 
     setTabOrder(m_DTOut, m_txtTo);
