@@ -2,6 +2,7 @@
 
 #include "editor/ui/editorcommands.h"
 #include "lending/ui/checkoutdialog.h"
+#include "lending/ui/historywindow.h"
 #include "mainwin/discview.h"
 #include "mainwin/ui/mainwindow.h"
 #include "skins/ui/settingswindow.h"
@@ -29,6 +30,7 @@ void ConnectMainWindowCommands(MainWindow& main, Catalogue& catalogue) {
     dialogs.editDisc = [&main, &catalogue] { EditDVD(main, catalogue); };
     dialogs.deleteDisc = [&main, &catalogue] { DeleteDVD(main, catalogue); };
     dialogs.checkOutIn = [&main, &catalogue] { CheckOutIn(main, catalogue); };
+    dialogs.history = [&main, &catalogue] { ShowHistoryWindow(main, catalogue); };
     dialogs.settings = [&main, &catalogue] {
         ShowSettingsWindow(&main, catalogue, settingsLink(main));
     };
