@@ -5,6 +5,7 @@
 #include "lending/ui/historywindow.h"
 #include "mainwin/discview.h"
 #include "mainwin/ui/mainwindow.h"
+#include "search/ui/searchwindow.h"
 #include "skins/ui/settingswindow.h"
 
 namespace {
@@ -29,6 +30,7 @@ void ConnectMainWindowCommands(MainWindow& main, Catalogue& catalogue) {
     dialogs.newDisc = [&main, &catalogue] { NewDVD(main, catalogue); };
     dialogs.editDisc = [&main, &catalogue] { EditDVD(main, catalogue); };
     dialogs.deleteDisc = [&main, &catalogue] { DeleteDVD(main, catalogue); };
+    dialogs.search = [&main, &catalogue] { ShowSearchWindow(main, catalogue); };
     dialogs.checkOutIn = [&main, &catalogue] { CheckOutIn(main, catalogue); };
     dialogs.history = [&main, &catalogue] { ShowHistoryWindow(main, catalogue); };
     dialogs.settings = [&main, &catalogue] {

@@ -4,5 +4,5 @@ class Catalogue;
 class MainWindow;
 
 // Gives the main window the commands whose windows live in other parts of the program:
-// the entry form, deleting a disc, lending, the settings window.
+// the entry form, deleting a disc, search, lending, the settings window.
 void ConnectMainWindowCommands(MainWindow& main, Catalogue& catalogue);

@@ -1,15 +1,10 @@
 #include "mainwin/keys/typeahead.h"
 
 #include "shell/services.h"
+#include "shell/sqllike.h"
 #include "store/recordset.h"
 
 #include <chrono>
-
-namespace {
-
-constexpr QChar kEscape = QLatin1Char('!');
-
-}  // namespace
 
 TypeAhead::Clock TypeAhead::SteadyClock() {
     return [] {
@@ -32,14 +27,8 @@ QString TypeAhead::add(QChar character) {
 }
 
 QString TypeAheadCriterion(const QString& text) {
-    QString pattern;
-    pattern.reserve(text.size() * 2);
-    for (const QChar c : text) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == kEscape) pattern += kEscape;
-        pattern += c;
-    }
-    return QStringLiteral("title LIKE '") + SqlQuote(pattern) + QStringLiteral("%' ESCAPE '") +
-           kEscape + QLatin1Char('\'');
+    return QStringLiteral("title LIKE '") + SqlQuote(LikeLiteral(text)) + QStringLiteral("%'") +
+           LikeEscapeClause();
 }
 
 Status TypeAheadFind(Recordset& selection, const QString& text, MainView view) {

@@ -10,6 +10,7 @@
 #include "skins/colorfile.h"
 #include "skins/referencelists.h"
 #include "skins/skinstate.h"
+#include "skins/ui/dialogcontrols.h"
 #include "skins/ui/dialogskin.h"
 #include "skins/ui/skinnedbutton.h"
 #include "store/catalogue.h"
@@ -120,13 +121,6 @@ QLineEdit* makeTextBox(const QString& name, QWidget* parent) {
     return box;
 }
 
-QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 // An up-down button for a year box: only its arrows show, and its value is its own.
 QSpinBox* makeUpDown(const QString& name, QWidget* parent) {
     auto* upDown = new QSpinBox(parent);
@@ -142,13 +136,6 @@ QDateEdit* makeDatePicker(const QString& name, QWidget* parent) {
     picker->setObjectName(name);
     picker->setCalendarPopup(true);
     return picker;
-}
-
-SkinnedButton* makeButton(const QString& name, const QString& caption, QWidget* parent) {
-    auto* button = new SkinnedButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
 }
 
 // The number of discs the count statement finds, read through the work result set.
@@ -183,10 +170,10 @@ void SearchWindow::createControls() {
     createCriteria();
     createInputs();
 
-    m_cmdOK = makeButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"), this);
+    m_cmdOK = MakeButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"), this);
     m_cmdOK->setDefault(true);
     connect(m_cmdOK, &QAbstractButton::clicked, this, [this] { okClicked(); });
-    m_cmdCancel = makeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
+    m_cmdCancel = MakeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
     connect(m_cmdCancel, &QAbstractButton::clicked, this, [this] { reject(); });
 
     // The window's own keys, and those its controls leave, go to the remote too.
@@ -236,12 +223,12 @@ void SearchWindow::createInputs() {
 
     m_txtFrom = makeTextBox(QStringLiteral("txtFrom"), m_fYear);
     m_uFrom = makeUpDown(QStringLiteral("uFrom"), m_fYear);
-    m_lYearTo = makeLabel(QStringLiteral("lYearTo"), QStringLiteral("To"), m_fYear);
+    m_lYearTo = MakeLabel(QStringLiteral("lYearTo"), QStringLiteral("To"), m_fYear);
     m_txtTo = makeTextBox(QStringLiteral("txtTo"), m_fYear);
     m_uTo = makeUpDown(QStringLiteral("uTo"), m_fYear);
 
     m_DTFrom = makeDatePicker(QStringLiteral("DTFrom"), m_fDate);
-    m_lDateTo = makeLabel(QStringLiteral("lDateTo"), QStringLiteral("To"), m_fDate);
+    m_lDateTo = MakeLabel(QStringLiteral("lDateTo"), QStringLiteral("To"), m_fDate);
     m_DTTo = makeDatePicker(QStringLiteral("DTTo"), m_fDate);
 
     m_kG = makeBox(QStringLiteral("kG"), QStringLiteral("G"), this);
@@ -279,9 +266,9 @@ void SearchWindow::createInputs() {
     for (SortKey key : {SortKey::Title, SortKey::LibraryId, SortKey::PurchaseDate, SortKey::Year,
                         SortKey::StarRating})
         sortKeys << SortKeyText(key);
-    m_lSort = makeLabel(QStringLiteral("lSort"), QStringLiteral("Sort By:"), this);
+    m_lSort = MakeLabel(QStringLiteral("lSort"), QStringLiteral("Sort By:"), this);
     m_cbSort = makeList(QStringLiteral("cbSort"), sortKeys, this);
-    m_lSort2 = makeLabel(QStringLiteral("lSort2"), QStringLiteral("Then By:"), this);
+    m_lSort2 = MakeLabel(QStringLiteral("lSort2"), QStringLiteral("Then By:"), this);
     m_cbSort2 = makeList(QStringLiteral("cbSort2"), QStringList{QString()} + sortKeys, this);
 }
 
