@@ -1,0 +1,45 @@
+#pragma once
+
+#include "shell/result.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <atomic>
+#include <chrono>
+
+// The program's HTTP getter: one request at a time, answered in full, while the user
+// interface stays alive. Every host it talks to comes from a settings value with a
+// built-in default (see sitehosts.h).
+
+inline constexpr std::chrono::milliseconds kWebTimeLimit{20000};
+
+// Error numbers of the getter.
+inline constexpr int kWebBusyError = 35764;     // "Still executing last request"
+inline constexpr int kWebFailedError = 35750;   // host unreachable, refused, HTTP error
+inline constexpr int kWebTimeoutError = 35761;  // "Request timed out"
+inline constexpr int kWebCancelledError = 35765;
+
+class WebAccess {
+public:
+    // The whole body of a GET (or, with a body, a POST form) as bytes. Fails on an
+    // unreachable or refused host, an HTTP status of 400 or more, the time limit, a cancel,
+    // or while an earlier request of this getter is still running (kWebBusyError: "an
+    // earlier request is still running").
+    Result<QByteArray> OpenURL(const QUrl& address, const QByteArray& postBody = {},
+                               std::chrono::milliseconds timeLimit = kWebTimeLimit);
+    // The same, decoded as text (the charset the answer names, UTF-8 otherwise).
+    Result<QString> OpenURLText(const QUrl& address,
+                                std::chrono::milliseconds timeLimit = kWebTimeLimit);
+    // A header of the last answer, "" when it had none.
+    QString GetHeader(const QString& name) const;
+    bool isBusy() const { return m_busy; }
+    // Ends the running request (it fails with kWebCancelledError).
+    void cancel() { m_cancelled = true; }
+
+private:
+    bool m_busy = false;
+    std::atomic<bool> m_cancelled{false};
+    QList<QPair<QByteArray, QByteArray>> m_lastHeaders;
+};
