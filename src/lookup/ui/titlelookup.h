@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
 class QWidget;
 
 // What the title lookup reads from and writes into: the entry form.
@@ -51,3 +53,7 @@ bool DownloadCover(TitleLookupTarget& target, const QString& address);
 // Forgets the last search's results: the entry form calls it when it opens, when it is
 // cancelled and when another media is picked.
 void ForgetTitleSearch();
+
+// How long the cover download may take (the getter's own limit unless set); returns the
+// limit that was in place. Tests shorten it.
+std::chrono::milliseconds SetCoverTimeLimit(std::chrono::milliseconds limit);
