@@ -51,11 +51,18 @@ void DvdMenuOpen(benchmark::State& state) {
         // Checked outside the timed part: every disc listed, the shown one selected and
         // in view.
         const auto* list = menu->findChild<QTreeView*>(QStringLiteral("lstTitles"));
-        const QModelIndex current = list ? list->currentIndex() : QModelIndex();
+        // Judged by the title, the one column that always has a width.
+        const QModelIndex current =
+            list ? list->currentIndex().siblingAtColumn(DvdMenuList::TitleColumn) : QModelIndex();
         if (!list || list->model()->rowCount() != kExpectedDiscs ||
             current.row() != kExpectedDiscs - 1 ||
             !list->viewport()->rect().intersects(list->visualRect(current))) {
-            fail(state, QStringLiteral("the menu did not list every disc with the last in view"));
+            fail(state, QStringLiteral("the menu did not list every disc with the last in view: "
+                                       "%1 rows, current %2, shown at %3 of a view %4 high")
+                            .arg(list ? list->model()->rowCount() : -1)
+                            .arg(current.row())
+                            .arg(list ? list->visualRect(current).top() : -1)
+                            .arg(list ? list->viewport()->height() : -1));
             break;
         }
         menu->done(QDialog::Rejected);
