@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <tuple>
+
 namespace {
 
 // The dialog is always this size, in twips.
@@ -64,15 +66,10 @@ void CheckOutDialog::createControls(const QDate& today) {
     m_txtTo->setMaxLength(kBorrowerNameLength);
     InstallRemoteKeys(*m_txtTo);
 
-    m_cmdOK = MakeButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"), this);
-    m_cmdOK->setDefault(true);
-    connect(m_cmdOK, &QAbstractButton::clicked, this, [this] { okClicked(); });
-    m_cmdCancel = MakeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
-    connect(m_cmdCancel, &QAbstractButton::clicked, this, [this] { reject(); });
+    std::tie(m_cmdOK, m_cmdCancel) = MakeOkCancel(*this, [this] { okClicked(); });
 
     setTabOrder(m_DTOut, m_txtTo);
     setTabOrder(m_txtTo, m_cmdOK);
-    setTabOrder(m_cmdOK, m_cmdCancel);
     placeControls();
 }
 

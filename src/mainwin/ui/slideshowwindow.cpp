@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <tuple>
+
 namespace {
 
 // The window is always this size, in twips.
@@ -66,17 +68,12 @@ void SlideShowWindow::createControls() {
     m_oPg = new QRadioButton(QStringLiteral("Next Pg."), m_fNext);
     m_oPg->setObjectName(QStringLiteral("oPg"));
 
-    m_cmdOK = MakeButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"), this);
-    m_cmdOK->setDefault(true);
-    connect(m_cmdOK, &QAbstractButton::clicked, this, [this] { okClicked(); });
-    m_cmdCancel = MakeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
-    connect(m_cmdCancel, &QAbstractButton::clicked, this, [this] { reject(); });
+    std::tie(m_cmdOK, m_cmdCancel) = MakeOkCancel(*this, [this] { okClicked(); });
 
     setTabOrder(m_txtSec, m_ckLoop);
     setTabOrder(m_ckLoop, m_oDVD);
     setTabOrder(m_oDVD, m_oPg);
     setTabOrder(m_oPg, m_cmdOK);
-    setTabOrder(m_cmdOK, m_cmdCancel);
     placeControls();
 }
 

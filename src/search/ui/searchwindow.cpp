@@ -30,6 +30,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <tuple>
+
 // A check box whose caption has a gap for a control that stands in it: the run of blanks
 // between the caption's first and last word is drawn as a space of the gap's width.
 class GapCheckBox final : public QCheckBox {
@@ -170,11 +172,7 @@ void SearchWindow::createControls() {
     createCriteria();
     createInputs();
 
-    m_cmdOK = MakeButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"), this);
-    m_cmdOK->setDefault(true);
-    connect(m_cmdOK, &QAbstractButton::clicked, this, [this] { okClicked(); });
-    m_cmdCancel = MakeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
-    connect(m_cmdCancel, &QAbstractButton::clicked, this, [this] { reject(); });
+    std::tie(m_cmdOK, m_cmdCancel) = MakeOkCancel(*this, [this] { okClicked(); });
 
     // The window's own keys, and those its controls leave, go to the remote too.
     InstallRemoteKeys(*this);

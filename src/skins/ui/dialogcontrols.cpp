@@ -2,6 +2,7 @@
 
 #include "skins/ui/skinnedbutton.h"
 
+#include <QDialog>
 #include <QLabel>
 
 QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent) {
@@ -17,4 +18,16 @@ SkinnedButton* MakeButton(const QString& name, const QString& caption, QWidget* 
     button->setObjectName(name);
     button->setToolTip(toolTip);
     return button;
+}
+
+std::pair<SkinnedButton*, SkinnedButton*> MakeOkCancel(QDialog& dialog,
+                                                       const std::function<void()>& onOk) {
+    SkinnedButton* ok = MakeButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"), &dialog);
+    ok->setDefault(true);
+    QObject::connect(ok, &QAbstractButton::clicked, &dialog, onOk);
+    SkinnedButton* cancel =
+        MakeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), &dialog);
+    QObject::connect(cancel, &QAbstractButton::clicked, &dialog, &QDialog::reject);
+    QWidget::setTabOrder(ok, cancel);
+    return {ok, cancel};
 }

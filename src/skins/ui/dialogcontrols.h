@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+#include <utility>
+
+class QDialog;
 class QLabel;
 class QWidget;
 class SkinnedButton;
@@ -14,3 +18,8 @@ QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent);
 // A command button in the skin's look.
 SkinnedButton* MakeButton(const QString& name, const QString& caption, QWidget* parent,
                           const QString& toolTip = {});
+
+// A dialog's "&OK" (cmdOK, the default button, running `onOk`) and "&Cancel" (cmdCancel,
+// rejecting the dialog), OK before Cancel in the tab order.
+std::pair<SkinnedButton*, SkinnedButton*> MakeOkCancel(QDialog& dialog,
+                                                       const std::function<void()>& onOk);
