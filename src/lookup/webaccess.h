@@ -3,11 +3,16 @@
 #include "shell/result.h"
 
 #include <QByteArray>
+#include <QNetworkRequest>
 #include <QString>
 #include <QUrl>
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+
+class QEventLoop;
+class QNetworkAccessManager;
 
 // The program's HTTP getter: one request at a time, answered in full, while the user
 // interface stays alive. Every host it talks to comes from a settings value with a
@@ -21,8 +26,21 @@ inline constexpr int kWebFailedError = 35750;   // host unreachable, refused, HT
 inline constexpr int kWebTimeoutError = 35761;  // "Request timed out"
 inline constexpr int kWebCancelledError = 35765;
 
+// The text of an answer's body in the charset its Content-Type names, else (for a page) the
+// one its <meta> names, else UTF-8. A page labelled Latin-1 is read as Windows-1252, as
+// browsers do.
+QString DecodeWebText(const QByteArray& body, const QByteArray& contentType);
+
+// The request every fetch makes: redirects followed (never from HTTPS to HTTP), no cache.
+QNetworkRequest WebRequestFor(const QUrl& address);
+
 class WebAccess {
 public:
+    WebAccess();
+    ~WebAccess();
+    WebAccess(const WebAccess&) = delete;
+    WebAccess& operator=(const WebAccess&) = delete;
+
     // The whole body of a GET (or, with a body, a POST form) as bytes. Fails on an
     // unreachable or refused host, an HTTP status of 400 or more, the time limit, a cancel,
     // or while an earlier request of this getter is still running (kWebBusyError: "an
@@ -36,10 +54,12 @@ public:
     QString GetHeader(const QString& name) const;
     bool isBusy() const { return m_busy; }
     // Ends the running request (it fails with kWebCancelledError).
-    void cancel() { m_cancelled = true; }
+    void cancel();
 
 private:
     bool m_busy = false;
     std::atomic<bool> m_cancelled{false};
     QList<QPair<QByteArray, QByteArray>> m_lastHeaders;
+    std::unique_ptr<QNetworkAccessManager> m_manager;  // made on the first request
+    QEventLoop* m_waiting = nullptr;                   // the loop of the running request
 };

@@ -1,1 +1,195 @@
+#include "lookup/webaccess.h"
+#include "lookup/sitehosts.h"
+#include "shell/settingnames.h"
+#include "shell/settings.h"
+#include "testenvironment.h"
+#include "webfixture.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+// Failures show the text rather than its bytes.
+static void PrintTo(const QString& text, std::ostream* out) {
+    *out << text.toStdString();
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class WebAccessTest : public ::testing::Test {
+protected:
+    WebFixture m_site;
+    WebAccess m_web;
+};
+
+TEST_F(WebAccessTest, BodyArrivesWholeAsBytes) {
+    const QByteArray picture("\xFF\xD8\x00\x01jpeg\xFF\xD9", 10);
+    m_site.answer(QStringLiteral("/gen/movies/12h.jpg"),
+                  {.body = picture, .contentType = "image/jpeg"});
+    const Result<QByteArray> body =
+        m_web.OpenURL(m_site.url(QStringLiteral("/gen/movies/12h.jpg")));
+    ASSERT_TRUE(body.isOk()) << body.error().description.toStdString();
+    EXPECT_EQ(*body, picture);
+    EXPECT_EQ(m_web.GetHeader(QStringLiteral("content-type")), QStringLiteral("image/jpeg"));
+    EXPECT_FALSE(m_web.isBusy());
+}
+
+TEST_F(WebAccessTest, TextIsDecodedByTheCharsetTheAnswerNames) {
+    struct Case {
+        const char* what;
+        QByteArray contentType;
+        QByteArray body;
+        QString text;
+    };
+    const Case cases[] = {
+        {"UTF-8 named", "text/plain; charset=utf-8", "caf\xC3\xA9", QStringLiteral("café")},
+        {"nothing named is UTF-8", "text/plain", "caf\xC3\xA9", QStringLiteral("café")},
+        {"Latin-1 named, with Windows quotes", "text/html; charset=ISO-8859-1",
+         "caf\xE9 \x93hi\x94", QStringLiteral("café “hi”")},
+        {"quoted charset", "text/html; charset=\"windows-1252\"", "\x80", QStringLiteral("€")},
+        {"the page names it", "text/html",
+         "<html><head><meta charset=\"iso-8859-1\"></head>caf\xE9",
+         QStringLiteral("<html><head><meta charset=\"iso-8859-1\"></head>café")},
+        {"byte order mark", "text/plain", "\xEF\xBB\xBFok", QStringLiteral("ok")},
+    };
+    for (const Case& c : cases) {
+        m_site.answer(QStringLiteral("/page"), {.body = c.body, .contentType = c.contentType});
+        const Result<QString> text = m_web.OpenURLText(m_site.url(QStringLiteral("/page")));
+        ASSERT_TRUE(text.isOk()) << c.what;
+        EXPECT_EQ(*text, c.text) << c.what;
+    }
+}
+
+TEST_F(WebAccessTest, HeaderOfTheLastAnswer) {
+    m_site.answer(
+        QStringLiteral("/Shelvio.txt"),
+        {.body = "3.10", .headers = {{"Last-Modified", "Wed, 21 Oct 2015 07:28:00 GMT"}}});
+    m_site.answer(QStringLiteral("/plain"), {.body = "x"});
+    ASSERT_TRUE(m_web.OpenURL(m_site.url(QStringLiteral("/Shelvio.txt"))).isOk());
+    EXPECT_EQ(m_web.GetHeader(QStringLiteral("Last-modified")),
+              QStringLiteral("Wed, 21 Oct 2015 07:28:00 GMT"));
+    ASSERT_TRUE(m_web.OpenURL(m_site.url(QStringLiteral("/plain"))).isOk());
+    EXPECT_EQ(m_web.GetHeader(QStringLiteral("Last-modified")), QString());
+}
+
+TEST_F(WebAccessTest, FormIsPostedWithItsBody) {
+    m_site.answer(QStringLiteral("/find.asp"), {.body = "found"});
+    const Result<QByteArray> body =
+        m_web.OpenURL(m_site.url(QStringLiteral("/find.asp")), "words=Alien&site=4");
+    ASSERT_TRUE(body.isOk());
+    EXPECT_EQ(*body, QByteArray("found"));
+    ASSERT_EQ(m_site.requests().size(), 1);
+    const WebRequest& request = m_site.requests()[0];
+    EXPECT_EQ(request.method, QByteArray("POST"));
+    EXPECT_EQ(request.body, QByteArray("words=Alien&site=4"));
+    EXPECT_EQ(request.headers.value("content-type"),
+              QByteArray("application/x-www-form-urlencoded"));
+}
+
+TEST_F(WebAccessTest, RedirectIsFollowed) {
+    m_site.answer(QStringLiteral("/old"), {.status = 302, .headers = {{"Location", "/new?x=1"}}});
+    m_site.answer(QStringLiteral("/new?x=1"), {.body = "moved here"});
+    const Result<QByteArray> body = m_web.OpenURL(m_site.url(QStringLiteral("/old")));
+    ASSERT_TRUE(body.isOk()) << body.error().description.toStdString();
+    EXPECT_EQ(*body, QByteArray("moved here"));
+}
+
+TEST_F(WebAccessTest, FailuresAreErrorsWithADescription) {
+    m_site.answer(QStringLiteral("/broken"), {.status = 500, .body = "oops"});
+    struct Case {
+        const char* what;
+        QUrl address;
+    };
+    const Case cases[] = {
+        {"missing page", m_site.url(QStringLiteral("/nothing-here"))},
+        {"server error", m_site.url(QStringLiteral("/broken"))},
+        {"nobody listening", QUrl(WebFixture::UnreachableSiteUrl() + QStringLiteral("/x"))},
+        {"not a web address", QUrl(QStringLiteral("nowhere"))},
+    };
+    for (const Case& c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        const Result<QByteArray> body = m_web.OpenURL(c.address);
+        ASSERT_FALSE(body.isOk()) << c.what;
+        EXPECT_EQ(body.error().number, kWebFailedError) << c.what;
+        EXPECT_FALSE(body.error().description.isEmpty()) << c.what;
+        EXPECT_LT(clock.elapsed(), 2000) << c.what;
+        EXPECT_FALSE(m_web.isBusy()) << c.what;
+    }
+}
+
+TEST_F(WebAccessTest, SilentServerRunsIntoTheTimeLimit) {
+    m_site.answer(QStringLiteral("/never"), {.silent = true});
+    m_site.answer(QStringLiteral("/after"), {.body = "fine"});
+    QElapsedTimer clock;
+    clock.start();
+    const Result<QByteArray> body = m_web.OpenURL(m_site.url(QStringLiteral("/never")), {}, 300ms);
+    const qint64 took = clock.elapsed();
+    ASSERT_FALSE(body.isOk());
+    EXPECT_EQ(body.error().number, kWebTimeoutError);
+    EXPECT_EQ(body.error().description, QStringLiteral("Request timed out"));
+    EXPECT_GE(took, 290);
+    EXPECT_LT(took, 3000);
+    // The getter is free again.
+    EXPECT_TRUE(m_web.OpenURL(m_site.url(QStringLiteral("/after"))).isOk());
+}
+
+TEST_F(WebAccessTest, SecondRequestWhileOneRunsFailsAtOnce) {
+    m_site.answer(QStringLiteral("/slow"), {.body = "slow answer", .delay = 400ms});
+    std::optional<Result<QByteArray>> second;
+    qint64 secondTook = -1;
+    bool busyMeanwhile = false;
+    QObject context;
+    QTimer::singleShot(30ms, &context, [&] {
+        busyMeanwhile = m_web.isBusy();
+        QElapsedTimer clock;
+        clock.start();
+        second = m_web.OpenURL(m_site.url(QStringLiteral("/slow")));
+        secondTook = clock.elapsed();
+    });
+    const Result<QByteArray> first = m_web.OpenURL(m_site.url(QStringLiteral("/slow")));
+
+    ASSERT_TRUE(second.has_value());
+    EXPECT_TRUE(busyMeanwhile);
+    ASSERT_FALSE(second->isOk());
+    EXPECT_EQ(second->error().number, kWebBusyError);
+    EXPECT_EQ(second->error().description, QStringLiteral("Still executing last request"));
+    EXPECT_LT(secondTook, 100);
+    ASSERT_TRUE(first.isOk());
+    EXPECT_EQ(*first, QByteArray("slow answer"));
+    EXPECT_EQ(m_site.requests().size(), 1);
+}
+
+TEST_F(WebAccessTest, CancelEndsTheRunningRequest) {
+    m_site.answer(QStringLiteral("/never"), {.silent = true});
+    m_site.answer(QStringLiteral("/after"), {.body = "fine"});
+    QObject context;
+    QTimer::singleShot(50ms, &context, [&] { m_web.cancel(); });
+    QElapsedTimer clock;
+    clock.start();
+    const Result<QByteArray> body = m_web.OpenURL(m_site.url(QStringLiteral("/never")));
+    ASSERT_FALSE(body.isOk());
+    EXPECT_EQ(body.error().number, kWebCancelledError);
+    EXPECT_LT(clock.elapsed(), 2000);
+    // A cancel belongs to the request it ended, not to the next one.
+    const Result<QByteArray> next = m_web.OpenURL(m_site.url(QStringLiteral("/after")));
+    ASSERT_TRUE(next.isOk());
+    EXPECT_EQ(*next, QByteArray("fine"));
+}
+
+class SiteHostsTest : public TestEnvironment {};
+
+TEST_F(SiteHostsTest, SettingOrBuiltInSiteWithoutTrailingSlash) {
+    EXPECT_EQ(CatalogueSiteUrl(), QStringLiteral("https://www.dvdempire.com"));
+    EXPECT_EQ(CatalogueImageSiteUrl(), QStringLiteral("https://images.dvdempire.com"));
+    CreateSettingsKey();
+    WriteSetting(setting::CatalogueSite, QStringLiteral(" http://127.0.0.1:8080/ "));
+    WriteSetting(setting::CatalogueImageSite, QStringLiteral("pictures.example.org"));
+    EXPECT_EQ(CatalogueSiteUrl(), QStringLiteral("http://127.0.0.1:8080"));
+    EXPECT_EQ(CatalogueImageSiteUrl(), QStringLiteral("https://pictures.example.org"));
+}
+
+}  // namespace

@@ -1,1 +1,70 @@
 #pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QTcpServer>
+#include <QUrl>
+
+#include <chrono>
+
+// A small web site on 127.0.0.1 for tests, served from the test's own thread (the code
+// under test keeps the event loop running while it waits, so the site answers meanwhile).
+//
+//   WebFixture site;
+//   site.answer("/Exec/v4_item.asp?item_id=1", {.body = html});
+//   site.answerPrefix("/gen/movies/", {.body = jpeg, .contentType = "image/jpeg"});
+//   site.answer("/slow", {.body = "late", .delay = 500ms});
+//   site.answer("/never", {.silent = true});
+//   WriteSetting(setting::CatalogueSite, site.siteUrl());
+//
+// A path nobody answers gets 404 "Not Found".
+
+// Every member has a default, so an answer names only what it needs.
+struct WebAnswer {
+    int status = 200;
+    QByteArray body = {};
+    QByteArray contentType = "text/html; charset=utf-8";  // "" sends none
+    QList<QPair<QByteArray, QByteArray>> headers = {};    // further headers, e.g. Location
+    std::chrono::milliseconds delay{0};                   // waited before answering
+    bool silent = false;                                  // reads the request, never answers
+};
+
+struct WebRequest {
+    QByteArray method;  // "GET", "POST"
+    QString path;       // the path and query as sent: "/Exec/search.asp?string=Alien"
+    QByteArray body;
+    QHash<QByteArray, QByteArray> headers;  // names in lower case
+};
+
+class WebFixture : public QObject {
+public:
+    WebFixture();  // listening on a free port of 127.0.0.1
+
+    QString siteUrl() const;                      // "http://127.0.0.1:<port>", no trailing "/"
+    QUrl url(const QString& pathAndQuery) const;  // siteUrl() + pathAndQuery
+
+    // The answer to exactly this path and query.
+    void answer(const QString& pathAndQuery, const WebAnswer& answer);
+    // The answer to every path that starts with `prefix` (an exact answer comes first, then
+    // the longest prefix).
+    void answerPrefix(const QString& prefix, const WebAnswer& answer);
+
+    // Every request received so far, in order of arrival.
+    const QList<WebRequest>& requests() const { return m_requests; }
+
+    // An address where nothing listens (a port just closed): connections are refused.
+    static QString UnreachableSiteUrl();
+
+private:
+    void serve(class QTcpSocket* socket, const WebRequest& request);
+    const WebAnswer* answerFor(const QString& path) const;
+
+    QTcpServer m_server;
+    QHash<QString, WebAnswer> m_exact;
+    QList<QPair<QString, WebAnswer>> m_prefixes;
+    QList<WebRequest> m_requests;
+};
