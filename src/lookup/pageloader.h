@@ -5,13 +5,18 @@
 
 #include <QString>
 
+#include <chrono>
+
 // The hidden page loader: fetches a page and parses it, and returns as soon as it is
 // parsed. The user interface stays alive meanwhile.
 
 // The document last loaded (empty before the first load).
 WebDocument& TheWebDocument();
-// Set to end a running load early (the trailer player sets it when it closes).
+// Set to end a running load early (the trailer player sets it when it closes). A load ends
+// when the flag turns true while it waits; one started while it is already true runs on.
 bool& WebCancel();
+// How long a load may take before it gives up (kWebTimeLimit unless a test shortens it).
+std::chrono::milliseconds& PageLoadTimeLimit();
 
 // Loads `address` into TheWebDocument(). "" waits for a load that is already running (a
 // submitted form) and captures it; "stop" ends any running load and keeps the document

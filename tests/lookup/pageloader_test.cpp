@@ -1,1 +1,198 @@
+#include "lookup/pageloader.h"
+#include "webfixture.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+// Failures show the text rather than its bytes.
+static void PrintTo(const QString& text, std::ostream* out) {
+    *out << text.toStdString();
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QByteArray pageWithLink(const char* linkText) {
+    return QByteArray("<html><body><a href=\"/Exec/v4_item.asp?item_id=1\">") + linkText +
+           "</a></body></html>";
+}
+
+QString firstLinkText() {
+    const QList<WebLink>& links = TheWebDocument().links();
+    return links.isEmpty() ? QString() : links[0].text;
+}
+
+class PageLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TheWebDocument() = WebDocument();
+        WebCancel() = false;
+    }
+    void TearDown() override {
+        LoadPage(QStringLiteral("stop"));
+        WebCancel() = false;
+        PageLoadTimeLimit() = kWebTimeLimit;
+        TheWebDocument() = WebDocument();
+    }
+
+    QString address(const char* path) const {
+        return m_site.url(QString::fromUtf8(path)).toString();
+    }
+
+    WebFixture m_site;
+};
+
+TEST_F(PageLoaderTest, WaitingOrStoppingWithNothingLoadedReturnsAtOnce) {
+    QElapsedTimer clock;
+    clock.start();
+    LoadPage(QString());
+    LoadPage(QStringLiteral("stop"));
+    EXPECT_LT(clock.elapsed(), 100);
+    EXPECT_TRUE(TheWebDocument().isEmpty());
+    EXPECT_FALSE(IsPageLoading());
+}
+
+TEST_F(PageLoaderTest, PageIsParsedIntoTheDocumentQuickly) {
+    m_site.answer(QStringLiteral("/item"), {.body = pageWithLink("Alien")});
+    LoadPage(address("/item"));  // the first load sets the network up
+    EXPECT_EQ(firstLinkText(), QStringLiteral("Alien"));
+    EXPECT_EQ(TheWebDocument().url().toString(), address("/item"));
+    EXPECT_EQ(TheWebDocument().links()[0].href, address("/Exec/v4_item.asp?item_id=1"));
+    EXPECT_FALSE(IsPageLoading());
+
+    TheWebDocument() = WebDocument();
+    QElapsedTimer clock;
+    clock.start();
+    LoadPage(address("/item"));
+    EXPECT_LT(clock.elapsed(), 200);  // a few ms: nothing waits for a fixed time
+    EXPECT_EQ(firstLinkText(), QStringLiteral("Alien"));
+}
+
+TEST_F(PageLoaderTest, PageThatCannotBeHadLeavesAnEmptyDocumentAtItsAddress) {
+    m_site.answer(QStringLiteral("/good"), {.body = pageWithLink("Before")});
+    m_site.answer(QStringLiteral("/broken"), {.status = 500, .body = pageWithLink("Oops")});
+    const QString unreachable = WebFixture::UnreachableSiteUrl() + QStringLiteral("/item");
+    for (const QString& failing :
+         {address("/missing"), address("/broken"), unreachable, QStringLiteral("nowhere")}) {
+        LoadPage(address("/good"));
+        ASSERT_EQ(firstLinkText(), QStringLiteral("Before"));
+        QElapsedTimer clock;
+        clock.start();
+        LoadPage(failing);
+        EXPECT_LT(clock.elapsed(), 2000) << failing.toStdString();
+        EXPECT_TRUE(TheWebDocument().isEmpty()) << failing.toStdString();
+        EXPECT_EQ(TheWebDocument().url(), QUrl(failing));
+    }
+}
+
+TEST_F(PageLoaderTest, EmptyAddressWaitsForTheSubmittedFormsAnswer) {
+    m_site.answer(QStringLiteral("/search"),
+                  {.body = "<form action=\"/results.asp\"><input name=words>"
+                           "<input type=hidden name=site value=4></form>"
+                           "<form action=\"/post.asp\" method=post><input name=q></form>"});
+    m_site.answer(QStringLiteral("/results.asp?words=Blade+Runner&site=4"),
+                  {.body = pageWithLink("Blade Runner"), .delay = 100ms});
+    m_site.answer(QStringLiteral("/post.asp"), {.body = pageWithLink("Posted")});
+    LoadPage(address("/search"));
+    ASSERT_EQ(TheWebDocument().forms().size(), 2);
+
+    WebForm form = TheWebDocument().forms()[0];
+    form.setValue(QStringLiteral("words"), QStringLiteral("Blade Runner"));
+    SubmitForm(form);
+    EXPECT_TRUE(IsPageLoading());
+    LoadPage(QString());
+    EXPECT_EQ(firstLinkText(), QStringLiteral("Blade Runner"));
+    EXPECT_FALSE(IsPageLoading());
+
+    LoadPage(address("/search"));
+    form = TheWebDocument().forms()[1];
+    form.setValue(QStringLiteral("q"), QStringLiteral("a&b"));
+    SubmitForm(form);
+    LoadPage(QString());
+    EXPECT_EQ(firstLinkText(), QStringLiteral("Posted"));
+    const WebRequest& posted = m_site.requests().last();
+    EXPECT_EQ(posted.method, QByteArray("POST"));
+    EXPECT_EQ(posted.body, QByteArray("q=a%26b"));
+}
+
+TEST_F(PageLoaderTest, StopEndsTheRunningLoadAndKeepsTheDocument) {
+    m_site.answer(QStringLiteral("/kept"), {.body = pageWithLink("Kept")});
+    m_site.answer(QStringLiteral("/later"), {.body = pageWithLink("Later"), .delay = 200ms});
+    LoadPage(address("/kept"));
+    WebForm form;
+    form.method = QStringLiteral("GET");
+    form.action = m_site.url(QStringLiteral("/later"));
+    SubmitForm(form);
+    ASSERT_TRUE(IsPageLoading());
+
+    QElapsedTimer clock;
+    clock.start();
+    LoadPage(QStringLiteral("stop"));
+    EXPECT_LT(clock.elapsed(), 100);
+    EXPECT_FALSE(IsPageLoading());
+    QTest::qWait(300);  // the stopped answer never lands
+    EXPECT_EQ(firstLinkText(), QStringLiteral("Kept"));
+}
+
+TEST_F(PageLoaderTest, NewerLoadEndsAnOlderSlowOne) {
+    m_site.answer(QStringLiteral("/slow"), {.body = pageWithLink("Slow"), .delay = 600ms});
+    m_site.answer(QStringLiteral("/fast"), {.body = pageWithLink("Fast")});
+    QObject context;
+    QTimer::singleShot(50ms, &context, [&] { LoadPage(address("/fast")); });
+    QElapsedTimer clock;
+    clock.start();
+    LoadPage(address("/slow"));
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_EQ(firstLinkText(), QStringLiteral("Fast"));
+    QTest::qWait(700);  // the slow answer would have come by now
+    EXPECT_EQ(firstLinkText(), QStringLiteral("Fast"));
+}
+
+TEST_F(PageLoaderTest, UserInterfaceStaysAliveDuringASlowLoad) {
+    m_site.answer(QStringLiteral("/slow"), {.body = pageWithLink("Slow"), .delay = 300ms});
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setInterval(20ms);
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] { ++ticks; });
+    ticker.start();
+    LoadPage(address("/slow"));
+    EXPECT_GE(ticks, 5);
+    EXPECT_EQ(firstLinkText(), QStringLiteral("Slow"));
+}
+
+TEST_F(PageLoaderTest, SilentSiteGivesUpAtTheTimeLimit) {
+    m_site.answer(QStringLiteral("/never"), {.silent = true});
+    PageLoadTimeLimit() = 300ms;
+    QElapsedTimer clock;
+    clock.start();
+    LoadPage(address("/never"));
+    EXPECT_GE(clock.elapsed(), 290);
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_TRUE(TheWebDocument().isEmpty());
+    EXPECT_EQ(TheWebDocument().url().toString(), address("/never"));
+    EXPECT_FALSE(IsPageLoading());
+}
+
+TEST_F(PageLoaderTest, CancelFlagEndsTheWait) {
+    m_site.answer(QStringLiteral("/never"), {.silent = true});
+    m_site.answer(QStringLiteral("/page"), {.body = pageWithLink("Page")});
+    QObject context;
+    QTimer::singleShot(50ms, &context, [] { WebCancel() = true; });
+    QElapsedTimer clock;
+    clock.start();
+    LoadPage(address("/never"));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(TheWebDocument().isEmpty());
+    EXPECT_FALSE(IsPageLoading());
+
+    // A flag left set by an earlier cancel does not stop the next lookup.
+    ASSERT_TRUE(WebCancel());
+    LoadPage(address("/page"));
+    EXPECT_EQ(firstLinkText(), QStringLiteral("Page"));
+}
+
+}  // namespace
