@@ -108,6 +108,8 @@ QDate NoPurchaseDate() {
 EntryForm::EntryForm(MainWindow& main, Catalogue& catalogue)
     : QDialog(&main), m_main(main), m_catalogue(catalogue), m_editMode(main.isEditMode()) {
     setObjectName(QStringLiteral("frmNew"));
+    // Every opening of the form starts with a fresh title search.
+    ForgetTitleSearch();
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setModal(true);
@@ -199,13 +201,16 @@ void EntryForm::createControls() {
                               QStringLiteral("Search web for a trailer link"));
     m_cmdInsertF =
         MakeButton(QStringLiteral("cmdInsertF"), {}, this, QStringLiteral("Choose a video file"));
-    // The title lookup and the trailer search arrive with the web lookups.
-    for (SkinnedButton* later : {m_cmdFnd, m_cmdInsertL, m_cmdInsertF}) later->setEnabled(false);
+    // The trailer search arrives with the trailer lookups.
+    for (SkinnedButton* later : {m_cmdInsertL, m_cmdInsertF}) later->setEnabled(false);
 
     connect(m_cmdAdd, &QAbstractButton::clicked, this, [this] { save(); });
     connect(m_cmdCancel, &QAbstractButton::clicked, this, [this] { closeAndReturn(); });
     connect(m_cmdInsert, &QAbstractButton::clicked, this, [this] { insertCover(); });
     connect(m_cmdPaste, &QAbstractButton::clicked, this, [this] { pasteCover(); });
+    connect(m_cmdFnd, &QAbstractButton::clicked, this, [this] { StartTitleLookup(*this); });
+    // Another section of the catalogue site is searched afresh.
+    connect(m_cbMedia, &QComboBox::activated, this, [] { ForgetTitleSearch(); });
 
     for (QWidget* watched : std::initializer_list<QWidget*>{m_txtTitle, m_txtPrice, m_cbRatio})
         watched->installEventFilter(this);
@@ -495,6 +500,7 @@ void EntryForm::closeAndReturn() {
     const bool onRow = rows.IsOpen() && !rows.IsBOF() && !rows.IsEOF();
     const QString id = onRow ? rows.Text(QStringLiteral("id")) : QString();
     done(QDialog::Accepted);
+    ForgetTitleSearch();
     m_main.setEditMode(false);
     m_main.activateWindow();
     if (!rows.IsOpen()) return;
@@ -548,6 +554,73 @@ void EntryForm::leaveTitle() {
     if (!title.isEmpty()) m_txtTitle->setText(title);
 }
 
+QString EntryForm::titleText() const {
+    return m_txtTitle->text();
+}
+
+void EntryForm::setTitleText(const QString& title) {
+    m_txtTitle->setText(title);
+    m_txtTitle->setCursorPosition(0);
+}
+
+QString EntryForm::mediaText() const {
+    return m_cbMedia->currentText();
+}
+
+void EntryForm::focusTitle() {
+    m_txtTitle->setFocus();
+}
+
+void EntryForm::setField(Field field, const QString& value) {
+    switch (field) {
+        case Field::Year:
+            m_txtYear->setText(value);
+            break;
+        case Field::Rating:
+            m_cbRating->setCurrentText(value);
+            break;
+        case Field::RunTime:
+            m_txtRunTime->setText(value);
+            break;
+        case Field::Cast:
+            m_txtStar->setPlainText(value);
+            break;
+        case Field::Directors:
+            m_txtDir->setText(value);
+            m_txtDir->setCursorPosition(0);
+            break;
+        case Field::Ratio:
+            m_cbRatio->setCurrentText(value);
+            break;
+        case Field::Features:
+            m_txtSpec->setPlainText(value);
+            break;
+        case Field::Synopsis:
+            m_txtSynop->setPlainText(value);
+            break;
+    }
+}
+
+void EntryForm::clearForTitlePage() {
+    m_cbRatio->setCurrentText(QString());
+    m_txtRunTime->clear();
+    m_txtDir->clear();
+    for (QPlainTextEdit* box : {m_txtStar, m_txtSynop, m_txtSpec}) box->clear();
+    for (int i = 0; i < m_lGenre->count(); ++i) m_lGenre->item(i)->setCheckState(Qt::Unchecked);
+}
+
+QStringList EntryForm::genreEntries() const {
+    QStringList entries;
+    for (int i = 0; i < m_lGenre->count(); ++i) entries << m_lGenre->item(i)->text();
+    return entries;
+}
+
+void EntryForm::checkGenres(const QStringList& entries) {
+    for (int i = 0; i < m_lGenre->count(); ++i)
+        if (entries.contains(m_lGenre->item(i)->text()))
+            m_lGenre->item(i)->setCheckState(Qt::Checked);
+}
+
 bool EntryForm::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) m_txtTitle->setFocus();
     return QDialog::event(event);
@@ -563,7 +636,7 @@ bool EntryForm::eventFilter(QObject* watched, QEvent* event) {
             m_cbRatio->setCurrentText(entry::CutRatio(m_cbRatio->currentText()));
     } else if (event->type() == QEvent::KeyPress && watched == m_txtTitle) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        // Enter starts the title lookup; until that is available it does nothing.
+        // Enter starts the title lookup.
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (m_cmdFnd->isEnabled()) m_cmdFnd->click();
             return true;

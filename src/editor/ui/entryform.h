@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/discwriter.h"
+#include "lookup/ui/titlelookup.h"
 
 #include <QDialog>
 
@@ -17,8 +18,9 @@ class SkinnedButton;
 // frmNew: the one window through which a disc enters the catalogue or is changed. The main
 // window's edit-mode box says which: checked, the form opens on the shown disc and Update
 // writes it back; unchecked, Add appends a new disc and the form stays open for the next
-// one. Whatever is saved is shown in the main window.
-class EntryForm final : public QDialog {
+// one. Whatever is saved is shown in the main window. The title lookup fills it from the
+// catalogue site.
+class EntryForm final : public QDialog, public TitleLookupTarget {
     Q_OBJECT
 public:
     // Loads the form: skin, owner list, the current disc in edit mode, genres. A step that
@@ -38,6 +40,19 @@ public:
     DiscEntry entry() const;
     bool isEditMode() const { return m_editMode; }
 
+    // What the title lookup reads and fills.
+    QWidget* lookupWindow() override { return this; }
+    QString titleText() const override;
+    void setTitleText(const QString& title) override;
+    void applyTitleArticleRule() override { leaveTitle(); }
+    QString mediaText() const override;
+    void focusTitle() override;
+    void setField(Field field, const QString& value) override;
+    void clearForTitlePage() override;
+    QStringList genreEntries() const override;
+    void checkGenres(const QStringList& entries) override;
+    void showCoverFile(const QString& path) override;
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,7 +67,6 @@ private:
     void showEntry(const DiscEntry& disc);
     void addNewDisc(const DiscEntry& disc);
     void clearForNextDisc();
-    void showCoverFile(const QString& path);
     void leaveTitle();
     void reportSaveFailure(const Error& error);
 
