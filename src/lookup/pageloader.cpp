@@ -82,9 +82,7 @@ private:
         if (reply->error() != QNetworkReply::NoError || status >= 400) {
             leaveEmptyDocument();
         } else {
-            const QString page = DecodeWebText(
-                reply->readAll(),
-                reply->header(QNetworkRequest::ContentTypeHeader).toString().toLatin1());
+            const QString page = DecodeWebText(reply->readAll(), reply->rawHeader("Content-Type"));
             TheWebDocument() = WebDocument::Parse(page.toUtf8(), reply->url());
         }
         wakeWaiters();

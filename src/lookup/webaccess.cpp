@@ -53,7 +53,7 @@ QString decodeAs(const QByteArray& body, const QByteArray& charset) {
 
 QString DecodeWebText(const QByteArray& body, const QByteArray& contentType) {
     QByteArray charset = charsetOf(contentType);
-    if (charset.isEmpty() && contentType.toLower().contains("html")) {
+    if (charset.isEmpty() && (contentType.isEmpty() || contentType.toLower().contains("html"))) {
         // The page names its charset itself; a byte order mark wins over everything.
         QStringDecoder sniffed = QStringDecoder::decoderForHtml(body);
         if (sniffed.isValid()) {

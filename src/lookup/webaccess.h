@@ -26,9 +26,9 @@ inline constexpr int kWebFailedError = 35750;   // host unreachable, refused, HT
 inline constexpr int kWebTimeoutError = 35761;  // "Request timed out"
 inline constexpr int kWebCancelledError = 35765;
 
-// The text of an answer's body in the charset its Content-Type names, else (for a page) the
-// one its <meta> names, else UTF-8. A page labelled Latin-1 is read as Windows-1252, as
-// browsers do.
+// The text of an answer's body in the charset its Content-Type names, else (for a page or
+// an answer of no named type) the one its <meta> names, else UTF-8. A page labelled Latin-1 is read
+// as Windows-1252, as browsers do.
 QString DecodeWebText(const QByteArray& body, const QByteArray& contentType);
 
 // The request every fetch makes: redirects followed (never from HTTPS to HTTP), no cache.

@@ -375,7 +375,6 @@ bool holdsRawText(const GumboNode* node) {
         case GUMBO_TAG_NOEMBED:
         case GUMBO_TAG_NOFRAMES:
         case GUMBO_TAG_PLAINTEXT:
-        case GUMBO_TAG_NOSCRIPT:
             return true;
         default:
             return false;

@@ -72,6 +72,13 @@ TEST_F(PageLoaderTest, PageIsParsedIntoTheDocumentQuickly) {
     EXPECT_EQ(firstLinkText(), QStringLiteral("Alien"));
 }
 
+TEST_F(PageLoaderTest, PageIsReadInTheCharsetItNames) {
+    m_site.answer(QStringLiteral("/latin"), {.body = pageWithLink("Am\xE9lie"),
+                                             .contentType = "text/html; charset=iso-8859-1"});
+    LoadPage(address("/latin"));
+    EXPECT_EQ(firstLinkText(), QStringLiteral("Amélie"));
+}
+
 TEST_F(PageLoaderTest, PageThatCannotBeHadLeavesAnEmptyDocumentAtItsAddress) {
     m_site.answer(QStringLiteral("/good"), {.body = pageWithLink("Before")});
     m_site.answer(QStringLiteral("/broken"), {.status = 500, .body = pageWithLink("Oops")});
