@@ -39,9 +39,7 @@ protected:
         TheWebDocument() = WebDocument();
     }
 
-    QString address(const char* path) const {
-        return m_site.url(QString::fromUtf8(path)).toString();
-    }
+    QString address(const char* path) const { return m_site.url(path).toString(); }
 
     WebFixture m_site;
 };
@@ -57,7 +55,7 @@ TEST_F(PageLoaderTest, WaitingOrStoppingWithNothingLoadedReturnsAtOnce) {
 }
 
 TEST_F(PageLoaderTest, PageIsParsedIntoTheDocumentQuickly) {
-    m_site.answer(QStringLiteral("/item"), {.body = pageWithLink("Alien")});
+    m_site.answer("/item", {.body = pageWithLink("Alien")});
     LoadPage(address("/item"));  // the first load sets the network up
     EXPECT_EQ(firstLinkText(), QStringLiteral("Alien"));
     EXPECT_EQ(TheWebDocument().url().toString(), address("/item"));
@@ -73,15 +71,15 @@ TEST_F(PageLoaderTest, PageIsParsedIntoTheDocumentQuickly) {
 }
 
 TEST_F(PageLoaderTest, PageIsReadInTheCharsetItNames) {
-    m_site.answer(QStringLiteral("/latin"), {.body = pageWithLink("Am\xE9lie"),
-                                             .contentType = "text/html; charset=iso-8859-1"});
+    m_site.answer("/latin", {.body = pageWithLink("Am\xE9lie"),
+                             .contentType = "text/html; charset=iso-8859-1"});
     LoadPage(address("/latin"));
     EXPECT_EQ(firstLinkText(), QStringLiteral("Amélie"));
 }
 
 TEST_F(PageLoaderTest, PageThatCannotBeHadLeavesAnEmptyDocumentAtItsAddress) {
-    m_site.answer(QStringLiteral("/good"), {.body = pageWithLink("Before")});
-    m_site.answer(QStringLiteral("/broken"), {.status = 500, .body = pageWithLink("Oops")});
+    m_site.answer("/good", {.body = pageWithLink("Before")});
+    m_site.answer("/broken", {.status = 500, .body = pageWithLink("Oops")});
     const QString unreachable = WebFixture::UnreachableSiteUrl() + QStringLiteral("/item");
     for (const QString& failing :
          {address("/missing"), address("/broken"), unreachable, QStringLiteral("nowhere")}) {
@@ -97,13 +95,13 @@ TEST_F(PageLoaderTest, PageThatCannotBeHadLeavesAnEmptyDocumentAtItsAddress) {
 }
 
 TEST_F(PageLoaderTest, EmptyAddressWaitsForTheSubmittedFormsAnswer) {
-    m_site.answer(QStringLiteral("/search"),
+    m_site.answer("/search",
                   {.body = "<form action=\"/results.asp\"><input name=words>"
                            "<input type=hidden name=site value=4></form>"
                            "<form action=\"/post.asp\" method=post><input name=q></form>"});
-    m_site.answer(QStringLiteral("/results.asp?words=Blade+Runner&site=4"),
+    m_site.answer("/results.asp?words=Blade+Runner&site=4",
                   {.body = pageWithLink("Blade Runner"), .delay = 100ms});
-    m_site.answer(QStringLiteral("/post.asp"), {.body = pageWithLink("Posted")});
+    m_site.answer("/post.asp", {.body = pageWithLink("Posted")});
     LoadPage(address("/search"));
     ASSERT_EQ(TheWebDocument().forms().size(), 2);
 
@@ -127,12 +125,12 @@ TEST_F(PageLoaderTest, EmptyAddressWaitsForTheSubmittedFormsAnswer) {
 }
 
 TEST_F(PageLoaderTest, StopEndsTheRunningLoadAndKeepsTheDocument) {
-    m_site.answer(QStringLiteral("/kept"), {.body = pageWithLink("Kept")});
-    m_site.answer(QStringLiteral("/later"), {.body = pageWithLink("Later"), .delay = 200ms});
+    m_site.answer("/kept", {.body = pageWithLink("Kept")});
+    m_site.answer("/later", {.body = pageWithLink("Later"), .delay = 200ms});
     LoadPage(address("/kept"));
     WebForm form;
     form.method = QStringLiteral("GET");
-    form.action = m_site.url(QStringLiteral("/later"));
+    form.action = m_site.url("/later");
     SubmitForm(form);
     ASSERT_TRUE(IsPageLoading());
 
@@ -146,8 +144,8 @@ TEST_F(PageLoaderTest, StopEndsTheRunningLoadAndKeepsTheDocument) {
 }
 
 TEST_F(PageLoaderTest, NewerLoadEndsAnOlderSlowOne) {
-    m_site.answer(QStringLiteral("/slow"), {.body = pageWithLink("Slow"), .delay = 600ms});
-    m_site.answer(QStringLiteral("/fast"), {.body = pageWithLink("Fast")});
+    m_site.answer("/slow", {.body = pageWithLink("Slow"), .delay = 600ms});
+    m_site.answer("/fast", {.body = pageWithLink("Fast")});
     QObject context;
     QTimer::singleShot(50ms, &context, [&] { LoadPage(address("/fast")); });
     QElapsedTimer clock;
@@ -160,7 +158,7 @@ TEST_F(PageLoaderTest, NewerLoadEndsAnOlderSlowOne) {
 }
 
 TEST_F(PageLoaderTest, UserInterfaceStaysAliveDuringASlowLoad) {
-    m_site.answer(QStringLiteral("/slow"), {.body = pageWithLink("Slow"), .delay = 300ms});
+    m_site.answer("/slow", {.body = pageWithLink("Slow"), .delay = 300ms});
     int ticks = 0;
     QTimer ticker;
     ticker.setInterval(20ms);
@@ -172,7 +170,7 @@ TEST_F(PageLoaderTest, UserInterfaceStaysAliveDuringASlowLoad) {
 }
 
 TEST_F(PageLoaderTest, SilentSiteGivesUpAtTheTimeLimit) {
-    m_site.answer(QStringLiteral("/never"), {.silent = true});
+    m_site.answer("/never", {.silent = true});
     PageLoadTimeLimit() = 300ms;
     QElapsedTimer clock;
     clock.start();
@@ -185,8 +183,8 @@ TEST_F(PageLoaderTest, SilentSiteGivesUpAtTheTimeLimit) {
 }
 
 TEST_F(PageLoaderTest, CancelFlagEndsTheWait) {
-    m_site.answer(QStringLiteral("/never"), {.silent = true});
-    m_site.answer(QStringLiteral("/page"), {.body = pageWithLink("Page")});
+    m_site.answer("/never", {.silent = true});
+    m_site.answer("/page", {.body = pageWithLink("Page")});
     QObject context;
     QTimer::singleShot(50ms, &context, [] { WebCancel() = true; });
     QElapsedTimer clock;

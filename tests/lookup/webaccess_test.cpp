@@ -27,10 +27,8 @@ protected:
 
 TEST_F(WebAccessTest, BodyArrivesWholeAsBytes) {
     const QByteArray picture("\xFF\xD8\x00\x01jpeg\xFF\xD9", 10);
-    m_site.answer(QStringLiteral("/gen/movies/12h.jpg"),
-                  {.body = picture, .contentType = "image/jpeg"});
-    const Result<QByteArray> body =
-        m_web.OpenURL(m_site.url(QStringLiteral("/gen/movies/12h.jpg")));
+    m_site.answer("/gen/movies/12h.jpg", {.body = picture, .contentType = "image/jpeg"});
+    const Result<QByteArray> body = m_web.OpenURL(m_site.url("/gen/movies/12h.jpg"));
     ASSERT_TRUE(body.isOk()) << body.error().description.toStdString();
     EXPECT_EQ(*body, picture);
     EXPECT_EQ(m_web.GetHeader(QStringLiteral("content-type")), QStringLiteral("image/jpeg"));
@@ -56,8 +54,8 @@ TEST_F(WebAccessTest, TextIsDecodedByTheCharsetTheAnswerNames) {
         {"byte order mark", "text/plain", "\xEF\xBB\xBFok", QStringLiteral("ok")},
     };
     for (const Case& c : cases) {
-        m_site.answer(QStringLiteral("/page"), {.body = c.body, .contentType = c.contentType});
-        const Result<QString> text = m_web.OpenURLText(m_site.url(QStringLiteral("/page")));
+        m_site.answer("/page", {.body = c.body, .contentType = c.contentType});
+        const Result<QString> text = m_web.OpenURLText(m_site.url("/page"));
         ASSERT_TRUE(text.isOk()) << c.what;
         EXPECT_EQ(*text, c.text) << c.what;
     }
@@ -67,18 +65,17 @@ TEST_F(WebAccessTest, HeaderOfTheLastAnswer) {
     m_site.answer(
         QStringLiteral("/Shelvio.txt"),
         {.body = "3.10", .headers = {{"Last-Modified", "Wed, 21 Oct 2015 07:28:00 GMT"}}});
-    m_site.answer(QStringLiteral("/plain"), {.body = "x"});
-    ASSERT_TRUE(m_web.OpenURL(m_site.url(QStringLiteral("/Shelvio.txt"))).isOk());
+    m_site.answer("/plain", {.body = "x"});
+    ASSERT_TRUE(m_web.OpenURL(m_site.url("/Shelvio.txt")).isOk());
     EXPECT_EQ(m_web.GetHeader(QStringLiteral("Last-modified")),
               QStringLiteral("Wed, 21 Oct 2015 07:28:00 GMT"));
-    ASSERT_TRUE(m_web.OpenURL(m_site.url(QStringLiteral("/plain"))).isOk());
+    ASSERT_TRUE(m_web.OpenURL(m_site.url("/plain")).isOk());
     EXPECT_EQ(m_web.GetHeader(QStringLiteral("Last-modified")), QString());
 }
 
 TEST_F(WebAccessTest, FormIsPostedWithItsBody) {
-    m_site.answer(QStringLiteral("/find.asp"), {.body = "found"});
-    const Result<QByteArray> body =
-        m_web.OpenURL(m_site.url(QStringLiteral("/find.asp")), "words=Alien&site=4");
+    m_site.answer("/find.asp", {.body = "found"});
+    const Result<QByteArray> body = m_web.OpenURL(m_site.url("/find.asp"), "words=Alien&site=4");
     ASSERT_TRUE(body.isOk());
     EXPECT_EQ(*body, QByteArray("found"));
     ASSERT_EQ(m_site.requests().size(), 1);
@@ -90,22 +87,22 @@ TEST_F(WebAccessTest, FormIsPostedWithItsBody) {
 }
 
 TEST_F(WebAccessTest, RedirectIsFollowed) {
-    m_site.answer(QStringLiteral("/old"), {.status = 302, .headers = {{"Location", "/new?x=1"}}});
-    m_site.answer(QStringLiteral("/new?x=1"), {.body = "moved here"});
-    const Result<QByteArray> body = m_web.OpenURL(m_site.url(QStringLiteral("/old")));
+    m_site.answer("/old", {.status = 302, .headers = {{"Location", "/new?x=1"}}});
+    m_site.answer("/new?x=1", {.body = "moved here"});
+    const Result<QByteArray> body = m_web.OpenURL(m_site.url("/old"));
     ASSERT_TRUE(body.isOk()) << body.error().description.toStdString();
     EXPECT_EQ(*body, QByteArray("moved here"));
 }
 
 TEST_F(WebAccessTest, FailuresAreErrorsWithADescription) {
-    m_site.answer(QStringLiteral("/broken"), {.status = 500, .body = "oops"});
+    m_site.answer("/broken", {.status = 500, .body = "oops"});
     struct Case {
         const char* what;
         QUrl address;
     };
     const Case cases[] = {
-        {"missing page", m_site.url(QStringLiteral("/nothing-here"))},
-        {"server error", m_site.url(QStringLiteral("/broken"))},
+        {"missing page", m_site.url("/nothing-here")},
+        {"server error", m_site.url("/broken")},
         {"nobody listening", QUrl(WebFixture::UnreachableSiteUrl() + QStringLiteral("/x"))},
         {"not a web address", QUrl(QStringLiteral("nowhere"))},
     };
@@ -122,11 +119,11 @@ TEST_F(WebAccessTest, FailuresAreErrorsWithADescription) {
 }
 
 TEST_F(WebAccessTest, SilentServerRunsIntoTheTimeLimit) {
-    m_site.answer(QStringLiteral("/never"), {.silent = true});
-    m_site.answer(QStringLiteral("/after"), {.body = "fine"});
+    m_site.answer("/never", {.silent = true});
+    m_site.answer("/after", {.body = "fine"});
     QElapsedTimer clock;
     clock.start();
-    const Result<QByteArray> body = m_web.OpenURL(m_site.url(QStringLiteral("/never")), {}, 300ms);
+    const Result<QByteArray> body = m_web.OpenURL(m_site.url("/never"), {}, 300ms);
     const qint64 took = clock.elapsed();
     ASSERT_FALSE(body.isOk());
     EXPECT_EQ(body.error().number, kWebTimeoutError);
@@ -134,11 +131,11 @@ TEST_F(WebAccessTest, SilentServerRunsIntoTheTimeLimit) {
     EXPECT_GE(took, 290);
     EXPECT_LT(took, 3000);
     // The getter is free again.
-    EXPECT_TRUE(m_web.OpenURL(m_site.url(QStringLiteral("/after"))).isOk());
+    EXPECT_TRUE(m_web.OpenURL(m_site.url("/after")).isOk());
 }
 
 TEST_F(WebAccessTest, SecondRequestWhileOneRunsFailsAtOnce) {
-    m_site.answer(QStringLiteral("/slow"), {.body = "slow answer", .delay = 400ms});
+    m_site.answer("/slow", {.body = "slow answer", .delay = 400ms});
     std::optional<Result<QByteArray>> second;
     qint64 secondTook = -1;
     bool busyMeanwhile = false;
@@ -147,10 +144,10 @@ TEST_F(WebAccessTest, SecondRequestWhileOneRunsFailsAtOnce) {
         busyMeanwhile = m_web.isBusy();
         QElapsedTimer clock;
         clock.start();
-        second = m_web.OpenURL(m_site.url(QStringLiteral("/slow")));
+        second = m_web.OpenURL(m_site.url("/slow"));
         secondTook = clock.elapsed();
     });
-    const Result<QByteArray> first = m_web.OpenURL(m_site.url(QStringLiteral("/slow")));
+    const Result<QByteArray> first = m_web.OpenURL(m_site.url("/slow"));
 
     ASSERT_TRUE(second.has_value());
     EXPECT_TRUE(busyMeanwhile);
@@ -164,18 +161,18 @@ TEST_F(WebAccessTest, SecondRequestWhileOneRunsFailsAtOnce) {
 }
 
 TEST_F(WebAccessTest, CancelEndsTheRunningRequest) {
-    m_site.answer(QStringLiteral("/never"), {.silent = true});
-    m_site.answer(QStringLiteral("/after"), {.body = "fine"});
+    m_site.answer("/never", {.silent = true});
+    m_site.answer("/after", {.body = "fine"});
     QObject context;
     QTimer::singleShot(50ms, &context, [&] { m_web.cancel(); });
     QElapsedTimer clock;
     clock.start();
-    const Result<QByteArray> body = m_web.OpenURL(m_site.url(QStringLiteral("/never")));
+    const Result<QByteArray> body = m_web.OpenURL(m_site.url("/never"));
     ASSERT_FALSE(body.isOk());
     EXPECT_EQ(body.error().number, kWebCancelledError);
     EXPECT_LT(clock.elapsed(), 2000);
     // A cancel belongs to the request it ended, not to the next one.
-    const Result<QByteArray> next = m_web.OpenURL(m_site.url(QStringLiteral("/after")));
+    const Result<QByteArray> next = m_web.OpenURL(m_site.url("/after"));
     ASSERT_TRUE(next.isOk());
     EXPECT_EQ(*next, QByteArray("fine"));
 }

@@ -89,16 +89,16 @@ QString WebFixture::siteUrl() const {
     return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
 }
 
-QUrl WebFixture::url(const QString& pathAndQuery) const {
-    return QUrl(siteUrl() + pathAndQuery);
+QUrl WebFixture::url(QAnyStringView pathAndQuery) const {
+    return QUrl(siteUrl() + pathAndQuery.toString());
 }
 
-void WebFixture::answer(const QString& pathAndQuery, const WebAnswer& answer) {
-    m_exact.insert(pathAndQuery, answer);
+void WebFixture::answer(QAnyStringView pathAndQuery, const WebAnswer& answer) {
+    m_exact.insert(pathAndQuery.toString(), answer);
 }
 
-void WebFixture::answerPrefix(const QString& prefix, const WebAnswer& answer) {
-    m_prefixes.append({prefix, answer});
+void WebFixture::answerPrefix(QAnyStringView prefix, const WebAnswer& answer) {
+    m_prefixes.append({prefix.toString(), answer});
 }
 
 const WebAnswer* WebFixture::answerFor(const QString& path) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -21,7 +22,8 @@
 //   site.answer("/never", {.silent = true});
 //   WriteSetting(setting::CatalogueSite, site.siteUrl());
 //
-// A path nobody answers gets 404 "Not Found".
+// Paths are written as they are sent ("/find.asp?words=Blade+Runner"). A path nobody
+// answers gets 404 "Not Found"; a second answer for a path replaces the first.
 
 // Every member has a default, so an answer names only what it needs.
 struct WebAnswer {
@@ -45,13 +47,13 @@ public:
     WebFixture();  // listening on a free port of 127.0.0.1
 
     QString siteUrl() const;                      // "http://127.0.0.1:<port>", no trailing "/"
-    QUrl url(const QString& pathAndQuery) const;  // siteUrl() + pathAndQuery
+    QUrl url(QAnyStringView pathAndQuery) const;  // siteUrl() + pathAndQuery
 
     // The answer to exactly this path and query.
-    void answer(const QString& pathAndQuery, const WebAnswer& answer);
+    void answer(QAnyStringView pathAndQuery, const WebAnswer& answer);
     // The answer to every path that starts with `prefix` (an exact answer comes first, then
     // the longest prefix).
-    void answerPrefix(const QString& prefix, const WebAnswer& answer);
+    void answerPrefix(QAnyStringView prefix, const WebAnswer& answer);
 
     // Every request received so far, in order of arrival.
     const QList<WebRequest>& requests() const { return m_requests; }
