@@ -1,11 +1,11 @@
 #include "update/versioncheck.h"
-#include "fixtureserver.h"
 #include "shell/programfolder.h"
 #include "shell/settingnames.h"
 #include "shell/settings.h"
 #include "testenvironment.h"
 #include "update/vendorsite.h"
 #include "update/version.h"
+#include "webfixture.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -53,8 +53,8 @@ protected:
 
 TEST_F(StartupUpdateCheckTest, OtherVersionOnTheSiteIsOffered) {
     const QByteArray file = "9.99\r\nFaster covers.\r\nNew skins.\r\n";
-    FixtureServer site(FixtureServer::httpAnswer(200, file));
-    ASSERT_TRUE(site.isListening());
+    WebFixture site;
+    site.answerPrefix(u"/", {.body = file});
     pointAt(site.siteUrl());
     // An earlier, longer copy must not leave a tail behind.
     QFile old(copyPath());
@@ -64,8 +64,9 @@ TEST_F(StartupUpdateCheckTest, OtherVersionOnTheSiteIsOffered) {
 
     const StartupCheckOutcome outcome = check();
 
-    EXPECT_TRUE(site.firstRequest().startsWith("GET /Shelvio.txt HTTP/1.1\r\n"))
-        << site.firstRequest().toStdString();
+    ASSERT_EQ(site.requests().size(), 1);
+    EXPECT_EQ(site.requests()[0].method, "GET");
+    EXPECT_EQ(site.requests()[0].path, QStringLiteral("/Shelvio.txt"));
     ASSERT_TRUE(outcome.fetched) << outcome.failure.description.toStdString();
     EXPECT_EQ(outcome.verdict, VersionVerdict::OtherVersion);
     EXPECT_EQ(outcome.latestVersion, QStringLiteral("9.99"));
@@ -82,32 +83,38 @@ TEST_F(StartupUpdateCheckTest, OtherVersionOnTheSiteIsOffered) {
 TEST_F(StartupUpdateCheckTest, AnswersThatOfferNothing) {
     struct Case {
         const char* what;
-        QByteArray answer;
+        WebAnswer answer;
         VersionVerdict verdict;
     };
     const Case cases[] = {
         {"running version, LF line ends",
-         FixtureServer::httpAnswer(200, VersionText().toUtf8() + "\nSame.\n"),
+         {.status = 200, .body = VersionText().toUtf8() + "\nSame.\n"},
          VersionVerdict::SameVersion},
-        {"running version, no line end", FixtureServer::httpAnswer(200, VersionText().toUtf8()),
+        {"running version, no line end",
+         {.status = 200, .body = VersionText().toUtf8()},
          VersionVerdict::SameVersion},
         {"running version after a byte-order mark",
-         FixtureServer::httpAnswer(200, "\xEF\xBB\xBF" + VersionText().toUtf8() + "\r\n"),
+         {.status = 200, .body = "\xEF\xBB\xBF" + VersionText().toUtf8() + "\r\n"},
          VersionVerdict::SameVersion},
         {"error page with a doctype",
-         FixtureServer::httpAnswer(200, "<!DOCTYPE html>\n<html><body>Oops</body></html>\n"),
+         {.status = 200, .body = "<!DOCTYPE html>\n<html><body>Oops</body></html>\n"},
          VersionVerdict::NotVersionFile},
-        {"garbage", FixtureServer::httpAnswer(200, QByteArray("\x01\x02zz\xff\xfe\nrm -rf /\n")),
+        {"garbage",
+         {.status = 200, .body = QByteArray("\x01\x02zz\xff\xfe\nrm -rf /\n")},
          VersionVerdict::NotVersionFile},
-        {"not found", FixtureServer::httpAnswer(404, "<html><body>Not Found</body></html>"),
+        {"not found",
+         {.status = 404, .body = "<html><body>Not Found</body></html>"},
          VersionVerdict::NotVersionFile},
         {"error status whose text reads like a version",
-         FixtureServer::httpAnswer(503, "9.99\nBack soon\n"), VersionVerdict::NotVersionFile},
-        {"much too large", FixtureServer::httpAnswer(200, "9.99\n" + QByteArray(300 * 1024, '7')),
+         {.status = 503, .body = "9.99\nBack soon\n"},
+         VersionVerdict::NotVersionFile},
+        {"much too large",
+         {.status = 200, .body = "9.99\n" + QByteArray(300 * 1024, '7')},
          VersionVerdict::NotVersionFile},
     };
     for (const Case& c : cases) {
-        FixtureServer site(c.answer);
+        WebFixture site;
+        site.answerPrefix(u"/", c.answer);
         pointAt(site.siteUrl());
         flags = {};
         const StartupCheckOutcome outcome = check();
@@ -119,7 +126,8 @@ TEST_F(StartupUpdateCheckTest, AnswersThatOfferNothing) {
 }
 
 TEST_F(StartupUpdateCheckTest, EmptyFileCountsAsUnreachable) {
-    FixtureServer site(FixtureServer::httpAnswer(200, {}));
+    WebFixture site;
+    site.answerPrefix(u"/", {});
     pointAt(site.siteUrl());
     const StartupCheckOutcome outcome = check();
     EXPECT_FALSE(outcome.fetched);
@@ -128,13 +136,14 @@ TEST_F(StartupUpdateCheckTest, EmptyFileCountsAsUnreachable) {
 }
 
 TEST_F(StartupUpdateCheckTest, SilentServerIsLeftAtTheTimeLimit) {
-    FixtureServer site({}, /*silent=*/true);
+    WebFixture site;
+    site.answerPrefix(u"/", {.silent = true});
     pointAt(site.siteUrl());
     QElapsedTimer clock;
     clock.start();
     const StartupCheckOutcome outcome = check(300ms);
     const qint64 took = clock.elapsed();
-    EXPECT_EQ(site.requestCount(), 1);
+    EXPECT_EQ(site.requests().size(), 1);
     EXPECT_FALSE(outcome.fetched);
     EXPECT_TRUE(flags.SiteUnreachable);
     EXPECT_GE(took, 250);
@@ -142,7 +151,8 @@ TEST_F(StartupUpdateCheckTest, SilentServerIsLeftAtTheTimeLimit) {
 }
 
 TEST_F(StartupUpdateCheckTest, EventLoopRunsWhileWaiting) {
-    FixtureServer site({}, /*silent=*/true);
+    WebFixture site;
+    site.answerPrefix(u"/", {.silent = true});
     pointAt(site.siteUrl());
     int ticks = 0;
     QTimer ticker;
@@ -174,7 +184,8 @@ TEST_F(StartupUpdateCheckTest, UnreachableSitesFailWithoutWaitingForTheLimit) {
 
 TEST_F(StartupUpdateCheckTest, UnreachableStaysSetAfterALaterGoodCheck) {
     flags.SiteUnreachable = true;
-    FixtureServer site(FixtureServer::httpAnswer(200, VersionText().toUtf8()));
+    WebFixture site;
+    site.answerPrefix(u"/", {.body = VersionText().toUtf8()});
     pointAt(site.siteUrl());
     EXPECT_TRUE(check().fetched);
     EXPECT_TRUE(flags.SiteUnreachable);
@@ -182,8 +193,9 @@ TEST_F(StartupUpdateCheckTest, UnreachableStaysSetAfterALaterGoodCheck) {
 }
 
 TEST_F(StartupUpdateCheckTest, FetchKeepsEveryLineAndTheLastModifiedHeader) {
-    FixtureServer site(FixtureServer::httpAnswer(
-        200, "3.10\r\nLine one\nLine two\r\n", "Last-Modified: Wed, 21 Oct 2015 07:28:00 GMT\r\n"));
+    WebFixture site;
+    site.answerPrefix(u"/", {.body = "3.10\r\nLine one\nLine two\r\n",
+                             .headers = {{"Last-Modified", "Wed, 21 Oct 2015 07:28:00 GMT"}}});
     const Result<VersionFile> file =
         FetchVersionFile(QUrl(site.siteUrl() + QStringLiteral("/Shelvio.txt")), 4s);
     ASSERT_TRUE(file.isOk()) << file.error().description.toStdString();
