@@ -185,6 +185,8 @@ TEST_F(TitleResultsTest, ResizingPlacesTheControlsAndSnapsBackWhenTooSmall) {
     const QRect inner = window->contentsRect();
     const QPoint origin = inner.topLeft();
     const int w = inner.width(), h = inner.height();
+    // Inside the skin's frame, below its caption band.
+    EXPECT_EQ(child(window, "lTitles")->pos(), origin + QPoint(7, 6));
     EXPECT_EQ(child(window, "cmdCancel")->pos(), origin + QPoint(w - 94, h - 43));
     EXPECT_EQ(child(window, "cmdInsert")->pos(), origin + QPoint(w - 190, h - 43));
     EXPECT_EQ(list(window)->geometry(), QRect(origin + QPoint(7, 25), QSize(w - 15, h - 70)));

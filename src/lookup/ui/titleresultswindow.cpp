@@ -25,6 +25,7 @@ std::optional<Layout> LayOut(QSize inner) {
     const int top = height - 43;
     layout.cancel = QRect(QPoint(width - 94, top), kButtonSize);
     layout.insert = QRect(QPoint(width - 190, top), kButtonSize);
+    layout.label = QRect(7, 6, width - 15, 17);
     layout.list = QRect(7, 25, width - 15, height - 70);
     if (layout.list.width() > 21) layout.titleWidth = layout.list.width() - 22;
     return layout;
@@ -66,7 +67,6 @@ TitleResultsWindow::~TitleResultsWindow() = default;
 
 void TitleResultsWindow::createControls() {
     m_lTitles = MakeLabel(QStringLiteral("lTitles"), QStringLiteral("Select DVD:"), this);
-    m_lTitles->setGeometry(7, 6, 200, 17);
 
     m_lstTitles = new QTreeWidget(this);
     m_lstTitles->setObjectName(QStringLiteral("lstTitles"));
@@ -134,6 +134,7 @@ void TitleResultsWindow::placeControls() {
     const QRect inner = contentsRect();
     const std::optional<Layout> layout = LayOut(inner.size());
     if (!layout) return;
+    m_lTitles->setGeometry(layout->label.translated(inner.topLeft()));
     m_cmdCancel->setGeometry(layout->cancel.translated(inner.topLeft()));
     m_cmdInsert->setGeometry(layout->insert.translated(inner.topLeft()));
     m_lstTitles->setGeometry(layout->list.translated(inner.topLeft()));

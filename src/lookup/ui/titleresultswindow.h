@@ -17,7 +17,7 @@ namespace titleresults {
 // Where the controls go in a window whose inner area has that size; none when the window
 // is too small and snaps back to kSnapWidthTwips x kSnapHeightTwips.
 struct Layout {
-    QRect insert, cancel, list;
+    QRect label, insert, cancel, list;
     // The "Title" column's width once the list has rows; none when the list is too narrow.
     std::optional<int> titleWidth;
 };
