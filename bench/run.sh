@@ -21,7 +21,7 @@ shift
 # The store's benchmarks come first and must be there; the window benchmarks are left out
 # when they were not built.
 programs=()
-for name in store_bench mainwin_bench dvdmenu_bench editor_bench settings_bench lending_bench search_bench; do
+for name in store_bench mainwin_bench dvdmenu_bench editor_bench settings_bench lending_bench search_bench lookup_bench; do
     program="$build/bench/$name"
     if [ -x "$program" ]; then
         programs+=("$program")
@@ -121,6 +121,7 @@ awk '
     $1 ~ /^RenameGenreOf20000Discs/ { against("RenameGenreOf20000Discs", 2000, 0) }
     $1 ~ /^HistoryWindowOpen/ { against("HistoryWindowOpen", 500, 0) }
     $1 ~ /^SearchFiveCriteria/ { against("SearchFiveCriteria", 150, 0) }
+    $1 ~ /^TitleLookup/ { against("TitleLookup", 300, 0) }
     END {
         if (keyset != "" && raw != "" && keysetUnit == rawUnit && raw > 0)
             printf "KeysetOpen / RawIdsInTitleOrder = %.2f (target: at most 2)\n", keyset / raw

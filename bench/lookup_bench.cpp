@@ -1,0 +1,151 @@
+// The entry form's title lookup against a catalogue site on 127.0.0.1, drawn offscreen on a
+// 1920×1080 screen. The site serves the search and item pages the lookup's tests use and a
+// 360 × 510 cover; the catalogue is a small one of the benchmark's own, made in its
+// temporary folder.
+#include "benchwindow.h"
+
+#include "cataloguebuilder.h"
+#include "editor/ui/entryform.h"
+#include "lookup/ui/titlelookup.h"
+#include "lookup/ui/titleresultswindow.h"
+#include "mainwin/ui/mainwindow.h"
+#include "shell/programfolder.h"
+#include "shell/settingnames.h"
+#include "shell/settings.h"
+#include "skins/skinstate.h"
+#include "store/catalogue.h"
+#include "store/database.h"
+#include "webfixture.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+using namespace bench;
+
+QByteArray pageFile(const char* name) {
+    QFile file(QStringLiteral(SHELVIO_LOOKUP_DATA "/") + QLatin1StringView(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A cover as the catalogue site gives it: 360 × 510, a JPEG of some 30 KB.
+QByteArray coverBytes() {
+    QImage picture(360, 510, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 7 % 256, y * 3 % 256, (x ^ y) % 256));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG", 75);
+    return bytes;
+}
+
+// A catalogue of one disc with the genres and owner a new catalogue has.
+bool openSmallCatalogue(benchmark::State& state, Catalogue& catalogue) {
+    const QString path = ProgramFile(QStringLiteral("lookup-bench.mdb"));
+    QFile::remove(path);
+    if (!CreateCatalogueFile(path)) {
+        fail(state, QStringLiteral("the catalogue could not be made"));
+        return false;
+    }
+    const Result<std::shared_ptr<Database>> file = Database::open(path);
+    if (!file ||
+        !(*file)->exec(QStringLiteral("INSERT INTO dvd (title, year) VALUES ('Zulu', 1964)"))) {
+        fail(state, QStringLiteral("the catalogue's disc could not be written"));
+        return false;
+    }
+    WriteSetting(setting::DBPath, path);
+    OpenCatalogue(catalogue);
+    if (!catalogue.isAvailable() || !noMessageShown(state)) {
+        fail(state, QStringLiteral("the catalogue could not be opened"));
+        return false;
+    }
+    return true;
+}
+
+// Looks "Alien" up again and again in a new disc's entry form.
+void lookUpRepeatedly(benchmark::State& state) {
+    Catalogue catalogue;
+    if (!openSmallCatalogue(state, catalogue)) return;
+    LoadSkin(CurrentSkin(), QGuiApplication::primaryScreen()->size(), {});
+    MainWindow main(catalogue);
+    main.Initialise();
+    main.show();
+    main.setEditMode(false);
+    EntryForm form(main, catalogue);
+    form.show();
+    QCoreApplication::processEvents();
+    auto* title = form.findChild<QLineEdit*>(QStringLiteral("txtTitle"));
+    auto* year = form.findChild<QLineEdit*>(QStringLiteral("txtYear"));
+    auto* find = form.findChild<QPushButton*>(QStringLiteral("cmdFnd"));
+    auto* cover = form.findChild<QLabel*>(QStringLiteral("cover"));
+    if (!title || !year || !find || !cover) {
+        fail(state, QStringLiteral("the entry form is missing a control"));
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        ForgetTitleSearch();  // every round searches the site again
+        title->setText(QStringLiteral("Alien"));
+        year->clear();
+        cover->clear();
+        WriteSetting(setting::PicDir, QString());
+        state.ResumeTiming();
+
+        find->click();
+        form.repaint();
+
+        state.PauseTiming();
+        const bool filled =
+            title->text() == u"Alien" && year->text() == u"1979" &&
+            cover->pixmap().size() == QSize(360, 510) &&
+            ReadSetting(setting::PicDir) == ProgramFile(QStringLiteral("TempCover.jpg"));
+        if (!noMessageShown(state)) break;
+        if (!filled) {
+            fail(state, QStringLiteral("the form was not filled from the item page"));
+            break;
+        }
+        state.ResumeTiming();
+    }
+}
+
+// The whole lookup as the user makes it (target: at most 300 ms): the find button, the
+// search page fetched and read, the first result inserted, the item page fetched and read
+// into the form, the cover downloaded, written and shown.
+void TitleLookup(benchmark::State& state) {
+    WebFixture site;
+    const QByteArray searchPage = pageFile("search_results.html");
+    const QByteArray itemPage = pageFile("item_page.html");
+    if (searchPage.isEmpty() || itemPage.isEmpty()) {
+        fail(state, QStringLiteral("the pages in " SHELVIO_LOOKUP_DATA " could not be read"));
+        return;
+    }
+    site.answerPrefix(QStringLiteral("/Exec/v5_search_item.asp"), {.body = searchPage});
+    site.answerPrefix(QStringLiteral("/Exec/v4_item.asp"), {.body = itemPage});
+    site.answerPrefix(QStringLiteral("/gen/movies/"),
+                      {.body = coverBytes(), .contentType = "image/jpeg"});
+    WriteSetting(setting::CatalogueSite, site.siteUrl());
+    WriteSetting(setting::CatalogueImageSite, site.siteUrl());
+    const TitleResultsRunner modal = SetTitleResultsRunner([](TitleResultsWindow& window) {
+        window.show();
+        window.insertSelected();  // the first result, selected as the window opens
+    });
+
+    lookUpRepeatedly(state);
+    SetTitleResultsRunner(modal);
+}
+BENCHMARK(TitleLookup)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::RunWindowBenchmarks(argc, argv, "lookup_bench");
+}
