@@ -11,7 +11,9 @@
 #include "shell/settingnames.h"
 #include "shell/settings.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QPointer>
 #include <QSaveFile>
 
 namespace {
@@ -30,10 +32,18 @@ std::chrono::milliseconds& coverTimeLimit() {
     return limit;
 }
 
-// The entry form's own getter for covers, apart from the page loader's.
+// The entry form's own getter for covers, apart from the page loader's. It goes with the
+// application, so that its network connections never outlive it.
+class CoverGetter final : public QObject {
+public:
+    using QObject::QObject;
+    WebAccess getter;
+};
+
 WebAccess& coverGetter() {
-    static WebAccess getter;
-    return getter;
+    static QPointer<CoverGetter> holder;
+    if (!holder) holder = new CoverGetter(QCoreApplication::instance());
+    return holder->getter;
 }
 
 QString coverMessage() {
@@ -97,8 +107,8 @@ void SearchTitle(TitleLookupTarget& target, const QString& title, const QString&
     {
         BusyPointer busy;
         const QString query = titlesearch::TitleQuery(title);
-        const bool cached = !state.LastWebQuery.isEmpty() && query == state.LastWebQuery;
-        if (!cached) {
+        // The query of the last search shows its list again without loading the page.
+        if (query != state.LastWebQuery) {
             state.LastWebQuery = query;
             state.WebResults = {ResultEntry{}};
             const QString code = titlesearch::SectionCode(media);
