@@ -333,15 +333,9 @@ void EntryForm::applySkin() {
     SkinImageButton(*m_cmdInsertF, QStringLiteral("btnIns"));
     GiveControlsWindowPalette(*this);
 
-    const SkinState& skin = CurrentSkin();
-    const QColor heading = SkinColorToQColor(skin.SkinHeadingColor);
-    for (QLabel* label : m_labels) SetPaletteRole(label, QPalette::WindowText, heading);
-    if (QCalendarWidget* calendar = m_DTPurch->calendarWidget()) {
-        SetPaletteRole(calendar, QPalette::Base, SkinColorToQColor(skin.SkinBackColor));
-        SetPaletteRole(calendar, QPalette::Window, SkinColorToQColor(skin.SkinBackColor));
-        SetPaletteRole(calendar, QPalette::Highlight, heading);
-        SetPaletteRole(calendar, QPalette::Text, SkinColorToQColor(skin.SkinTextColor));
-    }
+    const SkinColors colors = CurrentSkinColors();
+    for (QLabel* label : m_labels) SetPaletteRole(label, QPalette::WindowText, colors.heading);
+    SkinCalendar(*m_DTPurch, colors.text);
 }
 
 Status EntryForm::loadOwners() {

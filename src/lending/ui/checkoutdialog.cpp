@@ -98,16 +98,10 @@ void CheckOutDialog::applySkin() {
     SkinDialog(*this, {m_cmdOK, m_cmdCancel});
     GiveControlsWindowPalette(*this);
 
-    const SkinState& skin = CurrentSkin();
-    const QColor heading = SkinColorToQColor(skin.SkinHeadingColor);
-    for (QLabel* label : {m_lOut, m_lTo}) SetPaletteRole(label, QPalette::WindowText, heading);
-    if (QCalendarWidget* calendar = m_DTOut->calendarWidget()) {
-        const QColor back = SkinColorToQColor(skin.SkinBackColor);
-        SetPaletteRole(calendar, QPalette::Base, back);
-        SetPaletteRole(calendar, QPalette::Window, back);
-        SetPaletteRole(calendar, QPalette::Highlight, heading);
-        SetPaletteRole(calendar, QPalette::Text, SkinColorToQColor(skin.SkinTextColor));
-    }
+    const SkinColors colors = CurrentSkinColors();
+    for (QLabel* label : {m_lOut, m_lTo})
+        SetPaletteRole(label, QPalette::WindowText, colors.heading);
+    SkinCalendar(*m_DTOut, colors.text);
 }
 
 bool CheckOutDialog::event(QEvent* event) {

@@ -84,9 +84,9 @@ void HistoryWindow::createControls() {
 void HistoryWindow::applySkin() {
     SkinDialog(*this, {m_cmdIn, m_cmdDel, m_cmdCancel});
     GiveControlsWindowPalette(*this);
-    const SkinState& skin = CurrentSkin();
-    SetPaletteRole(m_lv, QPalette::Text, SkinColorToQColor(skin.SkinTextColor));
-    SetPaletteRole(m_lv, QPalette::Base, SkinColorToQColor(skin.SkinBackColor));
+    const SkinColors colors = CurrentSkinColors();
+    SetPaletteRole(m_lv, QPalette::Text, colors.text);
+    SetPaletteRole(m_lv, QPalette::Base, colors.back);
 }
 
 void HistoryWindow::load() {

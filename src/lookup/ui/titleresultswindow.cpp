@@ -101,11 +101,9 @@ void TitleResultsWindow::createControls() {
 void TitleResultsWindow::applySkin() {
     SkinDialog(*this, {m_cmdInsert, m_cmdCancel});
     GiveControlsWindowPalette(*this);
-    const SkinState& skin = CurrentSkin();
-    const QColor heading = SkinColorToQColor(skin.SkinHeadingColor);
-    const QColor back = SkinColorToQColor(skin.SkinBackColor);
+    const auto [heading, text, back] = CurrentSkinColors();
     SetPaletteRole(m_lTitles, QPalette::WindowText, heading);
-    SetPaletteRole(m_lstTitles, QPalette::Text, SkinColorToQColor(skin.SkinTextColor));
+    SetPaletteRole(m_lstTitles, QPalette::Text, text);
     SetPaletteRole(m_lstTitles, QPalette::Base, back);
     SetPaletteRole(m_lstTitles, QPalette::AlternateBase, back);
     SetPaletteRole(m_lstTitles->header(), QPalette::Button, back);

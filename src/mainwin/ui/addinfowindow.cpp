@@ -104,10 +104,7 @@ void AddInfoWindow::applySkin() {
     SkinDialog(*this, {m_cmdOK});
     GiveControlsWindowPalette(*this);
 
-    const SkinState& skin = CurrentSkin();
-    const QColor heading = SkinColorToQColor(skin.SkinHeadingColor);
-    const QColor text = SkinColorToQColor(skin.SkinTextColor);
-    const QColor back = SkinColorToQColor(skin.SkinBackColor);
+    const auto [heading, text, back] = CurrentSkinColors();
     for (QLabel* caption :
          {m_lPurch, m_lPrice, m_lOwner, m_lTrailer, m_lGenre, m_lNote, m_lSpecialFeatures})
         SetPaletteRole(caption, QPalette::WindowText, heading);

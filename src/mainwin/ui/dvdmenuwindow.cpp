@@ -2,13 +2,13 @@
 
 #include "mainwin/discview.h"
 #include "mainwin/dvdmenu.h"
-#include "skins/ui/dialogskin.h"
 #include "mainwin/ui/mainwindow.h"
 #include "shell/placement.h"
 #include "shell/services.h"
 #include "shell/ui/remotekeys.h"
 #include "shell/ui/windowplacement.h"
 #include "skins/colorfile.h"
+#include "skins/ui/dialogskin.h"
 #include "skins/ui/skinnedbutton.h"
 #include "skins/ui/skinwindow.h"
 #include "store/catalogue.h"
@@ -208,10 +208,10 @@ void DvdMenuWindow::createControls() {
 void DvdMenuWindow::applySkin() {
     SkinDialog(*this, QList<SkinnedButton*>(m_buttons.begin(), m_buttons.end()));
 
-    const SkinState& skin = CurrentSkin();
-    SetPaletteRole(m_lTitles, QPalette::WindowText, SkinColorToQColor(skin.SkinHeadingColor));
-    SetPaletteRole(m_lstTitles, QPalette::Text, SkinColorToQColor(skin.SkinTextColor));
-    SetPaletteRole(m_lstTitles, QPalette::Base, SkinColorToQColor(skin.SkinBackColor));
+    const SkinColors colors = CurrentSkinColors();
+    SetPaletteRole(m_lTitles, QPalette::WindowText, colors.heading);
+    SetPaletteRole(m_lstTitles, QPalette::Text, colors.text);
+    SetPaletteRole(m_lstTitles, QPalette::Base, colors.back);
 }
 
 void DvdMenuWindow::LoadMenuList() {

@@ -103,10 +103,7 @@ void SlideShowWindow::applySkin() {
     SkinDialog(*this, {m_cmdOK, m_cmdCancel});
     GiveControlsWindowPalette(*this);
 
-    const SkinState& skin = CurrentSkin();
-    const QColor heading = SkinColorToQColor(skin.SkinHeadingColor);
-    const QColor text = SkinColorToQColor(skin.SkinTextColor);
-    const QColor back = SkinColorToQColor(skin.SkinBackColor);
+    const auto [heading, text, back] = CurrentSkinColors();
     SetPaletteRole(m_label1, QPalette::WindowText, heading);
     SetPaletteRole(m_ckLoop, QPalette::WindowText, heading);
     SetPaletteRole(m_fNext, QPalette::WindowText, heading);

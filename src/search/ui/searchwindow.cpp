@@ -436,10 +436,7 @@ void SearchWindow::applySkin() {
     SkinDialog(*this, {m_cmdOK, m_cmdCancel});
     GiveControlsWindowPalette(*this);
 
-    const SkinState& skin = CurrentSkin();
-    const QColor heading = SkinColorToQColor(skin.SkinHeadingColor);
-    const QColor text = SkinColorToQColor(skin.SkinTextColor);
-    const QColor back = SkinColorToQColor(skin.SkinBackColor);
+    const auto [heading, text, back] = CurrentSkinColors();
     const auto paint = [&back](QWidget* control, const QColor& fore) {
         SetPaletteRole(control, QPalette::WindowText, fore);
         SetPaletteRole(control, QPalette::Window, back);
@@ -457,14 +454,7 @@ void SearchWindow::applySkin() {
     }
     SetPaletteRole(m_lGenre, QPalette::Text, text);
     SetPaletteRole(m_lGenre, QPalette::Base, back);
-    for (QDateEdit* picker : {m_DTFrom, m_DTTo}) {
-        if (QCalendarWidget* calendar = picker->calendarWidget()) {
-            SetPaletteRole(calendar, QPalette::Base, back);
-            SetPaletteRole(calendar, QPalette::Window, back);
-            SetPaletteRole(calendar, QPalette::Highlight, heading);
-            SetPaletteRole(calendar, QPalette::WindowText, heading);
-        }
-    }
+    for (QDateEdit* picker : {m_DTFrom, m_DTTo}) SkinCalendar(*picker, heading);
 }
 
 void SearchWindow::fillLists() {

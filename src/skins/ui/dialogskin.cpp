@@ -1,10 +1,14 @@
 #include "skins/ui/dialogskin.h"
 
+#include "skins/colorfile.h"
+#include "skins/skinstate.h"
 #include "skins/ui/skinnedbutton.h"
 #include "skins/ui/skinwindow.h"
 #include "skins/ui/windowskinner.h"
 
+#include <QCalendarWidget>
 #include <QColor>
+#include <QDateEdit>
 #include <QWidget>
 
 void SkinDialog(QWidget& dialog, const QList<SkinnedButton*>& buttons) {
@@ -23,4 +27,21 @@ void SetPaletteRole(QWidget* widget, QPalette::ColorRole role, const QColor& col
     QPalette palette = widget->palette();
     palette.setColor(role, color);
     widget->setPalette(palette);
+}
+
+SkinColors CurrentSkinColors() {
+    const SkinState& skin = CurrentSkin();
+    return {SkinColorToQColor(skin.SkinHeadingColor), SkinColorToQColor(skin.SkinTextColor),
+            SkinColorToQColor(skin.SkinBackColor)};
+}
+
+void SkinCalendar(QDateEdit& picker, const QColor& textColor) {
+    QCalendarWidget* calendar = picker.calendarWidget();
+    if (!calendar) return;
+    const SkinColors colors = CurrentSkinColors();
+    SetPaletteRole(calendar, QPalette::Base, colors.back);
+    SetPaletteRole(calendar, QPalette::Window, colors.back);
+    SetPaletteRole(calendar, QPalette::Highlight, colors.heading);
+    SetPaletteRole(calendar, QPalette::Text, textColor);
+    SetPaletteRole(calendar, QPalette::WindowText, textColor);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QPalette>
 
-class QColor;
+class QDateEdit;
 class QWidget;
 class SkinnedButton;
 
@@ -14,6 +15,16 @@ void SkinDialog(QWidget& dialog, const QList<SkinnedButton*>& buttons);
 // The main window's style sheet reaches its dialogs, and under a style sheet controls do
 // not take their window's palette: each is given the skinned palette itself.
 void GiveControlsWindowPalette(QWidget& window);
+
+// The skin's three colours as the dialogs paint with them.
+struct SkinColors {
+    QColor heading, text, back;
+};
+SkinColors CurrentSkinColors();
+
+// A date picker's drop-down calendar in the skin's colours: the background colour behind,
+// the heading colour for the chosen day, its text in `textColor`.
+void SkinCalendar(QDateEdit& picker, const QColor& textColor);
 
 // Sets one colour of a widget's palette, keeping the others.
 void SetPaletteRole(QWidget* widget, QPalette::ColorRole role, const QColor& color);

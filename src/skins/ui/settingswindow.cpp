@@ -337,10 +337,7 @@ void SettingsWindow::applySkin() {
     SkinImageButton(*m_cmdDBk, QStringLiteral("btnFnd"));
     GiveControlsWindowPalette(*this);
 
-    const SkinState& skin = CurrentSkin();
-    const QColor heading = SkinColorToQColor(skin.SkinHeadingColor);
-    const QColor text = SkinColorToQColor(skin.SkinTextColor);
-    const QColor back = SkinColorToQColor(skin.SkinBackColor);
+    const auto [heading, text, back] = CurrentSkinColors();
     for (QGroupBox* frame : {m_fDisplay, m_fOwner, m_fGenre, m_fDB}) {
         SetPaletteRole(frame, QPalette::WindowText, heading);
         SetPaletteRole(frame, QPalette::Window, back);
