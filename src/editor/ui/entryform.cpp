@@ -139,7 +139,7 @@ void EntryForm::createControls() {
     makeLabel(QStringLiteral("Owner"), QStringLiteral("Owner:"), this, labels);
     makeLabel(QStringLiteral("Price"), QStringLiteral("Price:"), this, labels);
     makeLabel(QStringLiteral("Star"), QStringLiteral("Starring:"), this, labels);
-    makeLabel(QStringLiteral("Spec"), QStringLiteral("Special Features:"), this, labels);
+    makeLabel(QStringLiteral("Special"), QStringLiteral("Special Features:"), this, labels);
     makeLabel(QStringLiteral("Trailer"), QStringLiteral("Trailer/Movie   (Link/File):"), this,
               labels);
     makeLabel(QStringLiteral("Ratio"), QStringLiteral("Aspect Ratio:"), this, labels);
@@ -302,7 +302,7 @@ void EntryForm::placeControls() {
     y += 18;
     at(B("txtSynop"), 8, y, textWidth, 74);
     y += 78;
-    at(L("Spec"), 8, y, halfText, 18);
+    at(L("Special"), 8, y, halfText, 18);
     at(L("Note"), 16 + halfText, y, halfText, 18);
     y += 18;
     at(B("txtSpec"), 8, y, halfText, 60);
