@@ -101,11 +101,7 @@ EntryForm::EntryForm(MainWindow& main, Catalogue& catalogue)
     setObjectName(QStringLiteral("frmNew"));
     // Every opening of the form starts with a fresh title search.
     ForgetTitleSearch();
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setModal(true);
-    setFixedSize(TwipsToPixels(kWidthTwips, logicalDpiX()),
-                 TwipsToPixels(kHeightTwips, logicalDpiY()));
+    MakeFixedSizeDialog(*this, kWidthTwips, kHeightTwips);
     createControls();
     applySkin();
     placeControls();

@@ -43,11 +43,7 @@ CheckOutDialog::CheckOutDialog(MainWindow& main, Catalogue& catalogue, const QDa
     : QDialog(&main), m_main(main), m_catalogue(catalogue) {
     setObjectName(QStringLiteral("frmOut"));
     setWindowTitle(QStringLiteral("Check Out DVD"));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPixels(kWidthTwips, logicalDpiX()),
-                 TwipsToPixels(kHeightTwips, logicalDpiY()));
+    MakeFixedSizeDialog(*this, kWidthTwips, kHeightTwips);
     createControls(today);
     applySkin();
     // Centred on the main window.

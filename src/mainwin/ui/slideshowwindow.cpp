@@ -36,11 +36,7 @@ const QString kTickName = QStringLiteral("slideShowTick");
 SlideShowWindow::SlideShowWindow(MainWindow& main) : QDialog(&main), m_main(main) {
     setObjectName(QStringLiteral("frmTime"));
     setWindowTitle(QStringLiteral("Slide Show Settings"));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPixels(kWidthTwips, logicalDpiX()),
-                 TwipsToPixels(kHeightTwips, logicalDpiY()));
+    MakeFixedSizeDialog(*this, kWidthTwips, kHeightTwips);
     createControls();
     applySkin();
     load();

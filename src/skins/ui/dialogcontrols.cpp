@@ -1,9 +1,18 @@
 #include "skins/ui/dialogcontrols.h"
 
+#include "shell/ui/windowplacement.h"
 #include "skins/ui/skinnedbutton.h"
 
 #include <QDialog>
 #include <QLabel>
+
+void MakeFixedSizeDialog(QDialog& dialog, int widthTwips, int heightTwips) {
+    dialog.setModal(true);
+    dialog.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialog.setFixedSize(TwipsToPixels(widthTwips, dialog.logicalDpiX()),
+                        TwipsToPixels(heightTwips, dialog.logicalDpiY()));
+}
 
 QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);

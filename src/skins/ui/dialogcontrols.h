@@ -12,6 +12,9 @@ class SkinnedButton;
 
 // The controls every dialog makes the same way, named so that they can be found by name.
 
+// A modal dialog of one size (given in twips) with a title bar and a close box only.
+void MakeFixedSizeDialog(QDialog& dialog, int widthTwips, int heightTwips);
+
 // A caption or value label that shows its text as it is (no markup, no access keys).
 QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent);
 

@@ -36,11 +36,7 @@ NameDialog::NameDialog(List list, Catalogue& catalogue, std::optional<ReferenceE
     } else {
         setWindowTitle(owners ? QStringLiteral("Add Owner") : QStringLiteral("Add Genre"));
     }
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPixels(kWidthTwips, logicalDpiX()),
-                 TwipsToPixels(kHeightTwips, logicalDpiY()));
+    MakeFixedSizeDialog(*this, kWidthTwips, kHeightTwips);
     createControls();
     applySkin();
     m_txtTo->setText(m_oldName);

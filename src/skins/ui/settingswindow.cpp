@@ -108,11 +108,7 @@ SettingsWindow::SettingsWindow(Catalogue& catalogue, MainWindowLink link, QWidge
       m_runNameDialog([](NameDialog& dialog) { return dialog.exec(); }) {
     setObjectName(QStringLiteral("frmSet"));
     setWindowTitle(QStringLiteral("Shelvio Settings..."));
-    setModal(true);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(TwipsToPixels(kWidthTwips, logicalDpiX()),
-                 TwipsToPixels(kHeightTwips, logicalDpiY()));
+    MakeFixedSizeDialog(*this, kWidthTwips, kHeightTwips);
     // A window that closed in the normal state opens where it was.
     RestoreWindowPlacement(*this, placement::SettingsWindow, RestoreMode::SkipFailingSteps)
         .ignore();
