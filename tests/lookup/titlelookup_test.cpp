@@ -196,8 +196,8 @@ TEST_F(TitleLookupTest, EnterInTheTitleFillsTheFormFromThePickedItemAndAddSavesI
               QStringLiteral("Sigourney Weaver, Tom Skerritt, John Hurt, Ian Holm"));
     EXPECT_EQ(text("txtDir"), QStringLiteral("Ridley Scott"));
     EXPECT_EQ(text("cbRatio"), QStringLiteral("Widescreen - 2.35:1"));
-    EXPECT_EQ(text("txtSpec"), QStringLiteral("Commentary by director Ridley Scott\nDeleted "
-                                              "scenes\nOriginal theatrical trailer"));
+    EXPECT_EQ(text("txtSpecial"), QStringLiteral("Commentary by director Ridley Scott\nDeleted "
+                                                 "scenes\nOriginal theatrical trailer"));
     EXPECT_TRUE(text("txtSynop").startsWith(QStringLiteral("In deep space, the crew")));
     EXPECT_EQ(checkedGenres(), (QStringList{QStringLiteral("Horror"), QStringLiteral("Sci-Fi"),
                                             QStringLiteral("Suspense")}));
@@ -386,7 +386,7 @@ TEST_F(TitleLookupTest, AFeaturesSectionThatCannotBeReadEndsTheReadingAfterItsEr
     EXPECT_EQ(services().messages[0].icon, MessageIcon::Critical);
     EXPECT_EQ(text("txtYear"), QStringLiteral("1984"));
     EXPECT_EQ(text("txtDir"), QString());
-    EXPECT_EQ(text("txtSpec"), QString());
+    EXPECT_EQ(text("txtSpecial"), QString());
     EXPECT_EQ(text("txtSynop"), QString());
     EXPECT_EQ(checkedGenres(), QStringList());
     EXPECT_EQ(text("txtTitle"), QStringLiteral("Alien"));

@@ -116,12 +116,13 @@ TEST_F(AddInfoWindowTest, ShowsTheRestOfTheCurrentDisc) {
               QStringLiteral("Horror, Science Fiction, Drama"));
     EXPECT_EQ(child<QPlainTextEdit>(*window, "txtNote")->toPlainText(),
               QStringLiteral("Signed sleeve"));
-    EXPECT_EQ(child<QPlainTextEdit>(*window, "txtSpec")->toPlainText(),
+    EXPECT_EQ(child<QPlainTextEdit>(*window, "txtSpecial")->toPlainText(),
               QStringLiteral("Commentary"));
     EXPECT_TRUE(services().messages.empty());  // the skin's button pictures were found
 
     // Captions in the heading colour, values in the text colour, boxes on the background.
-    EXPECT_EQ(role(child(*window, "lSpec"), QPalette::WindowText).rgb(), QColor(255, 128, 0).rgb());
+    EXPECT_EQ(role(child(*window, "lSpecial"), QPalette::WindowText).rgb(),
+              QColor(255, 128, 0).rgb());
     EXPECT_EQ(role(child(*window, "txtOwner"), QPalette::WindowText).rgb(),
               QColor(230, 230, 230).rgb());
     EXPECT_EQ(role(child<QPlainTextEdit>(*window, "txtGenre"), QPalette::Base).rgb(),
@@ -212,7 +213,7 @@ TEST_F(AddInfoWindowTest, KeepsItsPlaceAndALeastSize) {
         EXPECT_EQ(child<QLineEdit>(*window, "txtTrailer")->width(), inner.width() - 80);
         EXPECT_EQ(child<QPlainTextEdit>(*window, "txtGenre")->width(), inner.width() - 16);
         EXPECT_EQ(child<QPlainTextEdit>(*window, "txtNote")->width(), inner.width() - 16);
-        EXPECT_EQ(child<QPlainTextEdit>(*window, "txtSpec")->height(), inner.height() - 310);
+        EXPECT_EQ(child<QPlainTextEdit>(*window, "txtSpecial")->height(), inner.height() - 310);
         EXPECT_EQ(child<QWidget>(*window, "cmdOK")->pos(),
                   inner.topLeft() + QPoint(inner.width() - 94, inner.height() - 41));
     }

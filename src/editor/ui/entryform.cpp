@@ -153,7 +153,7 @@ void EntryForm::createControls() {
     m_cbOwner = makeCombo(QStringLiteral("cbOwner"), {}, true, this);
     m_txtPrice = makeLine(QStringLiteral("txtPrice"), 0, this);
     m_txtStar = makeTextBox(QStringLiteral("txtStar"), this);
-    m_txtSpec = makeTextBox(QStringLiteral("txtSpec"), this);
+    m_txtSpecial = makeTextBox(QStringLiteral("txtSpecial"), this);
     m_txtTrailer = makeLine(QStringLiteral("txtTrailer"), 200, this);
     m_cbRatio = makeCombo(QStringLiteral("cbRatio"), entry::RatioEntries(), true, this);
     m_cbRatio->setCurrentIndex(-1);
@@ -202,10 +202,10 @@ void EntryForm::createControls() {
     for (QWidget* watched : std::initializer_list<QWidget*>{m_txtTitle, m_txtPrice, m_cbRatio})
         watched->installEventFilter(this);
 
-    const QList<QWidget*> tabOrder = {m_txtTitle, m_cbMedia,    m_cbRating, m_txtRunTime, m_txtYear,
-                                      m_txtLibId, m_txtDir,     m_cbOwner,  m_txtPrice,   m_DTPurch,
-                                      m_cbRatio,  m_txtTrailer, m_txtStar,  m_txtSynop,   m_txtSpec,
-                                      m_txtNote,  m_lGenre,     m_cmdAdd,   m_cmdCancel};
+    const QList<QWidget*> tabOrder = {
+        m_txtTitle,   m_cbMedia,  m_cbRating, m_txtRunTime, m_txtYear,    m_txtLibId, m_txtDir,
+        m_cbOwner,    m_txtPrice, m_DTPurch,  m_cbRatio,    m_txtTrailer, m_txtStar,  m_txtSynop,
+        m_txtSpecial, m_txtNote,  m_lGenre,   m_cmdAdd,     m_cmdCancel};
     for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
@@ -271,7 +271,7 @@ void EntryForm::showEntry(const DiscEntry& disc) {
     m_txtSynop->setPlainText(disc.synop);
     m_txtNote->setPlainText(disc.notes);
     m_txtRunTime->setText(disc.runtime);
-    m_txtSpec->setPlainText(disc.special);
+    m_txtSpecial->setPlainText(disc.special);
     m_cbOwner->setCurrentText(disc.owner);
     m_DTPurch->setDate(disc.purchase.isValid() ? disc.purchase : NoPurchaseDate());
     m_cbRating->setCurrentText(disc.rating);
@@ -311,7 +311,7 @@ DiscEntry EntryForm::entry() const {
     disc.synop = m_txtSynop->toPlainText();
     disc.notes = m_txtNote->toPlainText();
     disc.runtime = m_txtRunTime->text();
-    disc.special = m_txtSpec->toPlainText();
+    disc.special = m_txtSpecial->toPlainText();
     disc.owner = m_cbOwner->currentText();
     disc.ratio = m_cbRatio->currentText();
     disc.libId = m_txtLibId->text();
@@ -361,7 +361,7 @@ void EntryForm::clearForNextDisc() {
     // Library ID, owner, purchase date and media stay for the next disc of a pile.
     for (QLineEdit* box : {m_txtTitle, m_txtYear, m_txtTrailer, m_txtRunTime, m_txtPrice, m_txtDir})
         box->clear();
-    for (QPlainTextEdit* box : {m_txtStar, m_txtNote, m_txtSynop, m_txtSpec}) box->clear();
+    for (QPlainTextEdit* box : {m_txtStar, m_txtNote, m_txtSynop, m_txtSpecial}) box->clear();
     m_cbRating->setCurrentText(QStringLiteral(" "));
     m_cbRatio->setCurrentText(QStringLiteral(" "));
     m_cover->clear();

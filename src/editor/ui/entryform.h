@@ -80,7 +80,7 @@ private:
     QComboBox *m_cbMedia = nullptr, *m_cbRating = nullptr, *m_cbOwner = nullptr,
               *m_cbRatio = nullptr;
     QDateEdit* m_DTPurch = nullptr;
-    QPlainTextEdit *m_txtStar = nullptr, *m_txtSpec = nullptr, *m_txtSynop = nullptr,
+    QPlainTextEdit *m_txtStar = nullptr, *m_txtSpecial = nullptr, *m_txtSynop = nullptr,
                    *m_txtNote = nullptr;
     QListWidget* m_lGenre = nullptr;
     QLabel* m_cover = nullptr;

@@ -105,7 +105,7 @@ void EntryForm::placeControls() {
     at(L("Special"), 8, y, halfText, 18);
     at(L("Note"), 16 + halfText, y, halfText, 18);
     y += 18;
-    at(B("txtSpec"), 8, y, halfText, 60);
+    at(B("txtSpecial"), 8, y, halfText, 60);
     at(B("txtNote"), 16 + halfText, y, halfText, 60);
     y += 64;
 

@@ -48,7 +48,7 @@ void EntryForm::setField(Field field, const QString& value) {
             m_cbRatio->setCurrentText(value);
             break;
         case Field::Features:
-            m_txtSpec->setPlainText(value);
+            m_txtSpecial->setPlainText(value);
             break;
         case Field::Synopsis:
             m_txtSynop->setPlainText(value);
@@ -60,7 +60,7 @@ void EntryForm::clearForTitlePage() {
     m_cbRatio->setCurrentText(QString());
     m_txtRunTime->clear();
     m_txtDir->clear();
-    for (QPlainTextEdit* box : {m_txtStar, m_txtSynop, m_txtSpec}) box->clear();
+    for (QPlainTextEdit* box : {m_txtStar, m_txtSynop, m_txtSpecial}) box->clear();
     for (int i = 0; i < m_lGenre->count(); ++i) m_lGenre->item(i)->setCheckState(Qt::Unchecked);
 }
 

@@ -71,7 +71,7 @@ void AddInfoWindow::createControls() {
     m_lGenre = MakeLabel(QStringLiteral("lGenre"), QStringLiteral("Genre:"), this);
     m_lNote = MakeLabel(QStringLiteral("lNote"), QStringLiteral("Notes:"), this);
     m_lSpecialFeatures =
-        MakeLabel(QStringLiteral("lSpec"), QStringLiteral("Special Features:"), this);
+        MakeLabel(QStringLiteral("lSpecial"), QStringLiteral("Special Features:"), this);
 
     m_txtPurch = MakeLabel(QStringLiteral("txtPurch"), QString(), this);
     m_txtPrice = MakeLabel(QStringLiteral("txtPrice"), QString(), this);
@@ -89,7 +89,7 @@ void AddInfoWindow::createControls() {
     m_txtGenre = makeTextBox(QStringLiteral("txtGenre"), this);
     m_txtGenre->viewport()->installEventFilter(this);
     m_txtNote = makeTextBox(QStringLiteral("txtNote"), this);
-    m_txtSpecialFeatures = makeTextBox(QStringLiteral("txtSpec"), this);
+    m_txtSpecialFeatures = makeTextBox(QStringLiteral("txtSpecial"), this);
 
     m_cmdOK = MakeButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"), this);
     m_cmdOK->setDefault(true);
