@@ -187,8 +187,7 @@ void HistoryWindow::resizeEvent(QResizeEvent* event) {
 
 bool HistoryWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
-        RestoreWindowPlacement(*this, placement::LendingHistory, RestoreMode::SkipFailingSteps)
-            .ignore();  // a dialog passes over the values it cannot use
+        RestoreDialogPlacement(*this, placement::LendingHistory);
         m_cmdCancel->setFocus(Qt::ActiveWindowFocusReason);
     }
     return QDialog::event(event);

@@ -161,8 +161,7 @@ void TitleResultsWindow::resizeEvent(QResizeEvent* event) {
 bool TitleResultsWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         m_lstTitles->setFocus(Qt::ActiveWindowFocusReason);
-        RestoreWindowPlacement(*this, placement::TitleResults, RestoreMode::SkipFailingSteps)
-            .ignore();  // a dialog passes over the values it cannot use
+        RestoreDialogPlacement(*this, placement::TitleResults);
     }
     return QDialog::event(event);
 }

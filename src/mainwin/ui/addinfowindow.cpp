@@ -219,8 +219,7 @@ void AddInfoWindow::resizeEvent(QResizeEvent* event) {
 
 bool AddInfoWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
-        RestoreWindowPlacement(*this, placement::AdditionalInfo, RestoreMode::SkipFailingSteps)
-            .ignore();  // a dialog passes over the values it cannot use
+        RestoreDialogPlacement(*this, placement::AdditionalInfo);
     return QDialog::event(event);
 }
 

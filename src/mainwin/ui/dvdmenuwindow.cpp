@@ -320,8 +320,7 @@ void DvdMenuWindow::resizeEvent(QResizeEvent* event) {
 bool DvdMenuWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         m_lstTitles->setFocus(Qt::ActiveWindowFocusReason);
-        RestoreWindowPlacement(*this, placement::DvdMenu, RestoreMode::SkipFailingSteps)
-            .ignore();  // a dialog passes over the values it cannot use
+        RestoreDialogPlacement(*this, placement::DvdMenu);
     }
     return QDialog::event(event);
 }

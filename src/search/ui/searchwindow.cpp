@@ -564,9 +564,7 @@ void SearchWindow::handOver(const ComposedSearch& search) {
 }
 
 bool SearchWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate)
-        RestoreWindowPlacement(*this, placement::Search, RestoreMode::SkipFailingSteps)
-            .ignore();  // a dialog passes over the values it cannot use
+    if (event->type() == QEvent::WindowActivate) RestoreDialogPlacement(*this, placement::Search);
     return QDialog::event(event);
 }
 

@@ -68,3 +68,7 @@ Status RestoreWindowPlacement(QWidget& window, const PlacementFamily& family, Re
     WidgetTarget target(window);
     return RestorePlacement(family, target, mode);
 }
+
+void RestoreDialogPlacement(QWidget& dialog, const PlacementFamily& family) {
+    RestoreWindowPlacement(dialog, family, RestoreMode::SkipFailingSteps).ignore();
+}

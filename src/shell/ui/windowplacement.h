@@ -10,6 +10,8 @@ class QWidget;
 WindowGeometry WindowGeometryOf(const QWidget& window);
 void SaveWindowPlacement(const QWidget& window, const PlacementFamily& family);
 Status RestoreWindowPlacement(QWidget& window, const PlacementFamily& family, RestoreMode mode);
+// A dialog's saved placement: it passes over the values it cannot use, silently.
+void RestoreDialogPlacement(QWidget& dialog, const PlacementFamily& family);
 
 // 1440 twips make an inch.
 int PixelsToTwips(int pixels, int dpi);

@@ -110,8 +110,7 @@ SettingsWindow::SettingsWindow(Catalogue& catalogue, MainWindowLink link, QWidge
     setWindowTitle(QStringLiteral("Shelvio Settings..."));
     MakeFixedSizeDialog(*this, kWidthTwips, kHeightTwips);
     // A window that closed in the normal state opens where it was.
-    RestoreWindowPlacement(*this, placement::SettingsWindow, RestoreMode::SkipFailingSteps)
-        .ignore();
+    RestoreDialogPlacement(*this, placement::SettingsWindow);
     createControls();
     applySkin();
     load();
