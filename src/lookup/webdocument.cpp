@@ -1,5 +1,6 @@
 #include "lookup/webdocument.h"
 
+#include "lookup/htmlnesting.h"
 #include "lookup/htmltext.h"
 #include "lookup/htmltree.h"
 
@@ -316,12 +317,14 @@ WebDocument::WebDocument(const WebDocument&) = default;
 WebDocument& WebDocument::operator=(const WebDocument&) = default;
 
 WebDocument WebDocument::Parse(const QByteArray& html, const QUrl& url) {
+    const QByteArray capped = CapHtmlNesting(html);
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0;  // the parse errors are of no interest and cost time
-    GumboOutput* output = gumbo_parse_with_options(&options, html.constData(), size_t(html.size()));
+    GumboOutput* output =
+        gumbo_parse_with_options(&options, capped.constData(), size_t(capped.size()));
     auto data = std::make_shared<Data>();
     data->url = url;
-    DocumentBuilder(*data, html).build(output);
+    DocumentBuilder(*data, capped).build(output);
     gumbo_destroy_output(&options, output);
     WebDocument document;
     document.m_data = std::move(data);
