@@ -296,9 +296,9 @@ private:
         }
         const Entry& closed = m_stack[std::size_t(index)];
         copyUpTo(at);
-        m_out += "</";
+        m_out.append("</", 2);
         m_out.append(m_data + closed.nameAt, closed.nameLength);
-        m_out += '>';
+        m_out.append('>');
     }
 
     // Leaves the page's text from `from` to `to` out.

@@ -12,8 +12,9 @@
 
 #include <QByteArray>
 
-// Deeper than any page a person reads, and still cheap for the parser to look through.
-inline constexpr int kMaxHtmlNesting = 512;
+// Deeper than any page a person reads (browsers flatten past 512), and half that, because
+// the parser here looks through every open element again for most tags.
+inline constexpr int kMaxHtmlNesting = 256;
 
 // The page's markup with its nesting capped at `maxDepth` open elements. A page that stays
 // within the cap comes back unchanged.

@@ -85,6 +85,8 @@ inline bool hasAttribute(const GumboNode* element, const char* name) {
 // The element's name as markup writes it: lower case for HTML, the parser's spelling for
 // SVG and MathML, the source's for tags HTML does not know.
 QString elementName(const GumboNode* node);
+// The element's tagName as a browser gives it: upper case for HTML, as written otherwise.
+QString tagNameOf(const GumboNode* node);
 // An attribute's name with its namespace prefix ("xlink:href").
 QString attributeName(const GumboAttribute* attribute);
 

@@ -213,11 +213,9 @@ private:
 
     static WebElement elementOf(const GumboNode* node) {
         WebElement element;
-        const QString name = elementName(node);
-        element.tagName =
-            node->v.element.tag_namespace == GUMBO_NAMESPACE_HTML ? name.toUpper() : name;
+        element.tagName = tagNameOf(node);
         const GumboVector& attributes = node->v.element.attributes;
-        element.attributes.reserve(attributes.length);
+        if (attributes.length > 0) element.attributes.reserve(attributes.length);
         for (unsigned int i = 0; i < attributes.length; ++i) {
             const auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
             element.attributes.insert(attributeName(attribute).toLower(),
