@@ -36,6 +36,7 @@ protected:
         LoadPage(QStringLiteral("stop"));
         WebCancel() = false;
         PageLoadTimeLimit() = kWebTimeLimit;
+        PageSizeLimit() = kPageSizeLimit;
         TheWebDocument() = WebDocument();
     }
 
@@ -91,6 +92,37 @@ TEST_F(PageLoaderTest, PageThatCannotBeHadLeavesAnEmptyDocumentAtItsAddress) {
         EXPECT_LT(clock.elapsed(), 2000) << failing.toStdString();
         EXPECT_TRUE(TheWebDocument().isEmpty()) << failing.toStdString();
         EXPECT_EQ(TheWebDocument().url(), QUrl(failing));
+    }
+}
+
+TEST_F(PageLoaderTest, PageLargerThanTheSizeLimitLeavesAnEmptyDocument) {
+    // A page of exactly `size` bytes, its link first.
+    const auto page = [](qint64 size) {
+        QByteArray html = pageWithLink("Whole");
+        return html + QByteArray(size - html.size(), ' ');
+    };
+    struct Case {
+        const char* what;
+        qint64 limit;
+        QByteArray body;
+        bool sendsLength;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"five megabytes", kPageSizeLimit, page(kPageSizeLimit), true, true},
+        {"one byte more", kPageSizeLimit, page(kPageSizeLimit + 1), true, false},
+        {"one byte more, no length sent", 500, page(501), false, false},
+        {"the limit, no length sent", 500, page(500), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageSizeLimit() = c.limit;
+        TheWebDocument() = WebDocument();
+        m_site.answer("/page", {.body = c.body, .sendsLength = c.sendsLength});
+        LoadPage(address("/page"));
+        EXPECT_EQ(firstLinkText(), c.loads ? QStringLiteral("Whole") : QString());
+        EXPECT_EQ(TheWebDocument().url().toString(), address("/page"));
+        EXPECT_FALSE(IsPageLoading());
     }
 }
 

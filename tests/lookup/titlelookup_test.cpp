@@ -348,6 +348,9 @@ TEST_F(TitleLookupTest, ACoverThatCannotBeHadLeavesThePendingCoverAndFillsTheRes
         {"missing", {.status = 404, .body = "Not Found"}},
         {"not a picture", {.body = "<html>moved</html>", .contentType = "image/jpeg"}},
         {"never answered", {.silent = true}},
+        {"over ten megabytes",
+         {.body = m_cover + QByteArray(kCoverSizeLimit + 1 - m_cover.size(), '\0'),
+          .contentType = "image/jpeg"}},
     };
     SetCoverTimeLimit(300ms);
     for (const auto& [name, answer] : answers) {
@@ -367,6 +370,16 @@ TEST_F(TitleLookupTest, ACoverThatCannotBeHadLeavesThePendingCoverAndFillsTheRes
         EXPECT_EQ(checkedGenres().size(), 3);
         EXPECT_EQ(text("txtTitle"), QStringLiteral("Alien"));
     }
+}
+
+TEST_F(TitleLookupTest, ACoverLargerThanAPageIsStillTaken) {
+    const QByteArray large = m_cover + QByteArray(kPageSizeLimit + 1 - m_cover.size(), '\0');
+    m_site.answer(kCoverPath, {.body = large, .contentType = "image/jpeg"});
+    m_pick = 0;
+    lookUp(QStringLiteral("Alien"));
+    EXPECT_EQ(messageTexts(), QStringList());
+    EXPECT_EQ(child<QLabel>("cover")->pixmap().size(), QSize(360, 510));
+    EXPECT_EQ(ReadSetting(setting::PicDir), tempCoverFile());
 }
 
 TEST_F(TitleLookupTest, AFeaturesSectionThatCannotBeReadEndsTheReadingAfterItsError) {

@@ -118,6 +118,43 @@ TEST_F(WebAccessTest, FailuresAreErrorsWithADescription) {
     }
 }
 
+TEST_F(WebAccessTest, AnswerLargerThanTheSizeLimitFails) {
+    struct Case {
+        const char* what;
+        qint64 bodySize;
+        bool sendsLength;
+        qint64 limit;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"exactly the limit", 1000, true, 1000, true},
+        {"exactly the limit, no length sent", 1000, false, 1000, true},
+        {"one byte over", 1001, true, 1000, false},
+        {"one byte over, no length sent", 1001, false, 1000, false},
+        {"much more, no length sent", 3'000'000, false, 1000, false},
+        {"a page one byte over five megabytes", kPageSizeLimit + 1, true, kPageSizeLimit, false},
+    };
+    m_site.answer("/after", {.body = "fine"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray sent(c.bodySize, 'x');
+        m_site.answer("/big", {.body = sent, .sendsLength = c.sendsLength});
+        const Result<QByteArray> body = m_web.OpenURL(m_site.url("/big"), {}, 10s, c.limit);
+        if (c.fits) {
+            ASSERT_TRUE(body.isOk());
+            EXPECT_EQ(*body, sent);
+        } else {
+            ASSERT_FALSE(body.isOk());
+            EXPECT_EQ(body.error().number, kWebTooLargeError);
+        }
+        EXPECT_FALSE(m_web.isBusy());
+    }
+    // Pages are held to five megabytes unless the caller says otherwise.
+    m_site.answer("/big", {.body = QByteArray(kPageSizeLimit + 1, 'x')});
+    EXPECT_EQ(m_web.OpenURL(m_site.url("/big")).error().number, kWebTooLargeError);
+    EXPECT_EQ(*m_web.OpenURL(m_site.url("/after")), QByteArray("fine"));
+}
+
 TEST_F(WebAccessTest, SilentServerRunsIntoTheTimeLimit) {
     m_site.answer("/never", {.silent = true});
     m_site.answer("/after", {.body = "fine"});
