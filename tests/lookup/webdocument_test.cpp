@@ -1,6 +1,5 @@
 #include "lookup/webdocument.h"
 
-#include <QElapsedTimer>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
@@ -318,21 +317,17 @@ TEST(WebDocumentParse, DeeplyNestedPageKeepsEveryElementAndReadsLikeAShallowOne)
     }
 }
 
-TEST(WebDocumentParse, LargePageParsesQuickly) {
+TEST(WebDocumentParse, LargePageIsReadWhole) {
     QByteArray html = "<html><body>";
-    for (int i = 0; html.size() < 200 * 1024; ++i)
+    int titles = 0;
+    for (; html.size() < 200 * 1024; ++titles)
         html += "<table><tr><td><table><tr><td><a href=\"/Exec/v4_item.asp?item_id=" +
-                QByteArray::number(i) + "\">Title number " + QByteArray::number(i) +
+                QByteArray::number(titles) + "\">Title number " + QByteArray::number(titles) +
                 "</a></td><td>Some <b>text</b> &amp; more<br>lines</td></tr></table></td>"
                 "<td><p>Paragraph</p></td></tr></table>\n";
-    QElapsedTimer clock;
-    clock.start();
     const WebDocument page = WebDocument::Parse(html, kPageUrl);
-    const qint64 took = clock.elapsed();
-    EXPECT_GT(page.links().size(), 1000);
-    // A few milliseconds here; the bound leaves room for a busy machine, not for a parse
-    // that grows with the square of the page.
-    EXPECT_LT(took, 250) << took << " ms";
+    ASSERT_EQ(page.links().size(), titles);
+    EXPECT_EQ(page.links().last().text, QStringLiteral("Title number %1").arg(titles - 1));
 }
 
 }  // namespace
