@@ -99,11 +99,11 @@ bool isTablePart(int tag) {
                        GUMBO_TAG_TFOOT, GUMBO_TAG_TR, GUMBO_TAG_TD, GUMBO_TAG_TH});
 }
 
-// Whether the parser reads what follows the same when this element is closed early.
+// Whether the parser reads what follows the same when this element is closed early: not
+// for a table's own parts, nor for a form or a list of options, which never nest deeply.
 bool canCloseEarly(int tag) {
-    return !isTablePart(tag) &&
-           !oneOf(tag, {GUMBO_TAG_TABLE, GUMBO_TAG_SELECT, GUMBO_TAG_OPTGROUP, GUMBO_TAG_OPTION,
-                        GUMBO_TAG_FORM, GUMBO_TAG_TEMPLATE, GUMBO_TAG_SVG, GUMBO_TAG_MATH});
+    return !isTablePart(tag) && !oneOf(tag, {GUMBO_TAG_TABLE, GUMBO_TAG_SELECT, GUMBO_TAG_OPTGROUP,
+                                             GUMBO_TAG_OPTION, GUMBO_TAG_FORM});
 }
 
 bool isHeading(int tag) {
@@ -268,12 +268,12 @@ private:
     }
 
     // Closes an open element before `at`, so that the element starting there opens beside
-    // it rather than inside it: the innermost one when it is a plain container. Tables,
-    // forms, lists of options and foreign content need their inner elements where they
-    // are, and get room up to twice the cap; past that the innermost table is closed.
+    // it rather than inside it: the innermost one when it can be closed early. A table's
+    // parts need their inner elements where they are, and get room up to twice the cap;
+    // past that the innermost table is closed.
     void makeRoomBefore(qsizetype at) {
         const int innermost = m_open.back();
-        if (canCloseEarly(m_stack[std::size_t(innermost)].tag) && !insideForeignContent()) {
+        if (canCloseEarly(m_stack[std::size_t(innermost)].tag)) {
             closeEarly(innermost, at);
             return;
         }

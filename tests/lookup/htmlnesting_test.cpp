@@ -38,6 +38,7 @@ TEST(HtmlNestingCap, DeeperElementsOpenBesideTheInnermostAndNothingIsLeftOut) {
         // A table keeps its rows and cells, which open past the cap.
         {"<div><div><div><table><tr><td><b>x</b></td></tr></table></div></div></div>",
          "<div><div><div></div><table><tr><td><b>x</b></td></tr></table></div></div>"},
+        {"<svg><g><g><g><rect/>x</g></g></g></svg>", "<svg><g><g></g><g><rect/>x</g></g></svg>"},
         // Never closed: nothing to leave out.
         {"<i><i><i><i><i>x", "<i><i><i></i><i></i><i>x"},
     };
