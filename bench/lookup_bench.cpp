@@ -1,13 +1,14 @@
-// The entry form's title lookup against a catalogue site on 127.0.0.1, drawn offscreen on a
-// 1920×1080 screen. The site serves the search and item pages the lookup's tests use and a
-// 360 × 510 cover; the catalogue is a small one of the benchmark's own, made in its
-// temporary folder.
+// Reading web pages, and the entry form's title lookup against a catalogue site on
+// 127.0.0.1, drawn offscreen on a 1920×1080 screen. The site serves the search and item pages the
+// lookup's tests use and a 360 × 510 cover; the catalogue is a small one of the benchmark's own,
+// made in its temporary folder.
 #include "benchwindow.h"
 
 #include "cataloguebuilder.h"
 #include "editor/ui/entryform.h"
 #include "lookup/ui/titlelookup.h"
 #include "lookup/ui/titleresultswindow.h"
+#include "lookup/webdocument.h"
 #include "mainwin/ui/mainwindow.h"
 #include "shell/programfolder.h"
 #include "shell/settingnames.h"
@@ -143,6 +144,44 @@ void TitleLookup(benchmark::State& state) {
     SetTitleResultsRunner(modal);
 }
 BENCHMARK(TitleLookup)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A page of 250 KB that is nothing but 50,000 nested <div> (target: at most 50 ms).
+void ParseNestedPage(benchmark::State& state) {
+    constexpr int kDepth = 50000;
+    const QByteArray page = QByteArray("<div>").repeated(kDepth);
+    const QUrl address(QStringLiteral("http://shop.example/Exec/v4_item.asp?item_id=1"));
+    for (auto _ : state) {
+        const WebDocument document = WebDocument::Parse(page, address);
+        state.PauseTiming();
+        const bool whole = document.all().size() == kDepth + 3;  // html, head and body besides
+        state.ResumeTiming();
+        if (!whole) {
+            fail(state, QStringLiteral("the page's elements were not all read"));
+            break;
+        }
+    }
+}
+BENCHMARK(ParseNestedPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A catalogue-like page of 200 KB: nested tables, links and text (target: at most 250 ms).
+void ParseLargePage(benchmark::State& state) {
+    QByteArray page = "<html><body>";
+    int titles = 0;
+    for (; page.size() < 200 * 1024; ++titles)
+        page += "<table><tr><td><table><tr><td><a href=\"/Exec/v4_item.asp?item_id=" +
+                QByteArray::number(titles) + "\">Title number " + QByteArray::number(titles) +
+                "</a></td><td>Some <b>text</b> &amp; more<br>lines</td></tr></table></td>"
+                "<td><p>Paragraph</p></td></tr></table>\n";
+    const QUrl address(QStringLiteral("http://shop.example/Exec/v5_search_item.asp"));
+    for (auto _ : state) {
+        const WebDocument document = WebDocument::Parse(page, address);
+        if (document.links().size() != titles) {
+            fail(state, QStringLiteral("the page's links were not all read"));
+            break;
+        }
+    }
+}
+BENCHMARK(ParseLargePage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -122,6 +122,8 @@ awk '
     $1 ~ /^HistoryWindowOpen/ { against("HistoryWindowOpen", 500, 0) }
     $1 ~ /^SearchFiveCriteria/ { against("SearchFiveCriteria", 150, 0) }
     $1 ~ /^TitleLookup/ { against("TitleLookup", 300, 0) }
+    $1 ~ /^ParseNestedPage/ { against("ParseNestedPage", 50, 1) }
+    $1 ~ /^ParseLargePage/ { against("ParseLargePage", 250, 1) }
     END {
         if (keyset != "" && raw != "" && keysetUnit == rawUnit && raw > 0)
             printf "KeysetOpen / RawIdsInTitleOrder = %.2f (target: at most 2)\n", keyset / raw

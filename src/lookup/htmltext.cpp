@@ -119,16 +119,6 @@ const GumboNode* lastRowOf(const GumboNode* table) {
     return last;
 }
 
-bool isLastCellOfRow(const GumboNode* cell) {
-    const GumboNode* row = cell->parent;
-    if (!row || !isHtml(row, GUMBO_TAG_TR)) return true;
-    const GumboVector& siblings = row->v.element.children;
-    for (auto i = static_cast<unsigned int>(cell->index_within_parent) + 1; i < siblings.length;
-         ++i)
-        if (isCell(child(siblings, i))) return false;
-    return true;
-}
-
 bool isAsciiWhiteSpace(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
@@ -138,58 +128,87 @@ bool isAsciiWhiteSpace(QChar c) {
 class TextCollector {
 public:
     QString collect(const GumboNode* root) {
-        bool preformatted = false;
         for (const GumboNode* node = root; node && isElement(node); node = node->parent)
-            preformatted = preformatted || keepsWhiteSpace(node);
+            if (keepsWhiteSpace(node)) ++m_preformatted;
         if (isHtml(root, GUMBO_TAG_TABLE)) m_lastRows.push_back(lastRowOf(root));
-        const GumboVector& children = childrenOf(root);
-        for (unsigned int i = 0; i < children.length; ++i) visit(child(children, i), preformatted);
+        walkBelow(
+            root, [this](const GumboNode* node) { return enter(node); },
+            [this](const GumboNode* node) { leave(node); });
         return m_out;
     }
 
 private:
-    void visit(const GumboNode* node, bool preformatted) {
+    // What an element that is being read said as it was entered.
+    struct Open {
+        Display display;
+        int breaks;
+        bool isTable;
+        bool keepsWhiteSpace;
+    };
+
+    bool enter(const GumboNode* node) {
         switch (node->type) {
             case GUMBO_NODE_TEXT:
             case GUMBO_NODE_WHITESPACE:
             case GUMBO_NODE_CDATA:
-                text(QString::fromUtf8(node->v.text.text), preformatted);
-                return;
+                text(QString::fromUtf8(node->v.text.text), m_preformatted > 0);
+                return false;
             case GUMBO_NODE_ELEMENT:
-                element(node, preformatted);
-                return;
+                return enterElement(node);
             default:
-                return;  // comments, templates
+                return false;  // comments, templates
         }
     }
 
-    void element(const GumboNode* node, bool preformatted) {
+    bool enterElement(const GumboNode* node) {
         if (isHtml(node, GUMBO_TAG_BR)) {
             endLine();
             put(u"\r\n");
-            return;
+            return false;
         }
         const Display display = displayOf(node);
-        if (display == Display::None) return;
+        if (display == Display::None) return false;
         const int breaks = display == Display::Paragraph ? 2 : display == Display::Block ? 1 : 0;
         if (breaks > 0) requireBreaks(breaks);
         if (display != Display::Inline) endLine();
 
-        const bool isTable = isHtml(node, GUMBO_TAG_TABLE);
-        if (isTable) m_lastRows.push_back(lastRowOf(node));
-        const bool keep = preformatted || keepsWhiteSpace(node);
-        const GumboVector& children = node->v.element.children;
-        for (unsigned int i = 0; i < children.length; ++i) visit(child(children, i), keep);
-        if (isTable) m_lastRows.pop_back();
+        const Open open{display, breaks, isHtml(node, GUMBO_TAG_TABLE), keepsWhiteSpace(node)};
+        if (open.isTable) m_lastRows.push_back(lastRowOf(node));
+        if (open.keepsWhiteSpace) ++m_preformatted;
+        m_open.push_back(open);
+        return true;
+    }
 
-        if (display != Display::Inline) endLine();
-        if (display == Display::Cell && !isLastCellOfRow(node)) {
+    void leave(const GumboNode* node) {
+        const Open open = m_open.back();
+        m_open.pop_back();
+        if (open.keepsWhiteSpace) --m_preformatted;
+        if (open.isTable) m_lastRows.pop_back();
+
+        if (open.display != Display::Inline) endLine();
+        if (open.display == Display::Cell && !isLastCellOfRow(node)) {
             put(u"\t");
             endLine();
-        } else if (display == Display::Row && !m_lastRows.empty() && m_lastRows.back() != node) {
+        } else if (open.display == Display::Row && !m_lastRows.empty() &&
+                   m_lastRows.back() != node) {
             put(u"\r\n");
         }
-        if (breaks > 0) requireBreaks(breaks);
+        if (open.breaks > 0) requireBreaks(open.breaks);
+    }
+
+    // Whether no cell follows this one in its row. The row's last cell is found once per
+    // row, so that a row of many cells is not searched again for each of them.
+    bool isLastCellOfRow(const GumboNode* cell) {
+        const GumboNode* row = cell->parent;
+        if (!row || !isHtml(row, GUMBO_TAG_TR)) return true;
+        if (row != m_row) {
+            m_row = row;
+            m_lastCell = nullptr;
+            const GumboVector& cells = row->v.element.children;
+            for (unsigned int i = cells.length; i-- > 0 && !m_lastCell;)
+                if (isCell(child(cells, i))) m_lastCell = child(cells, i);
+        }
+        return cell == m_lastCell;
     }
 
     void text(const QString& text, bool preformatted) {
@@ -235,6 +254,10 @@ private:
     }
 
     QString m_out;
+    std::vector<Open> m_open;  // the elements being read, innermost last
+    int m_preformatted = 0;    // how many of them (and of the root's ancestors) keep white space
+    const GumboNode* m_row = nullptr;  // the row whose last cell is m_lastCell
+    const GumboNode* m_lastCell = nullptr;
     int m_pendingBreaks = 0;
     bool m_lineStart = true;
     bool m_pendingSpace = false;
@@ -321,7 +344,8 @@ void appendEscaped(QString& out, const QString& text, bool inAttribute) {
     }
 }
 
-void serialize(const GumboNode* node, QString& out) {
+// The start of a node's markup; whether its children and end tag follow.
+bool openMarkup(const GumboNode* node, QString& out) {
     switch (node->type) {
         case GUMBO_NODE_TEXT:
         case GUMBO_NODE_WHITESPACE:
@@ -329,22 +353,21 @@ void serialize(const GumboNode* node, QString& out) {
                 out += QString::fromUtf8(node->v.text.text);
             else
                 appendEscaped(out, QString::fromUtf8(node->v.text.text), false);
-            return;
+            return false;
         case GUMBO_NODE_CDATA:
             out += u"<![CDATA[";
             out += QString::fromUtf8(node->v.text.text);
             out += u"]]>";
-            return;
+            return false;
         case GUMBO_NODE_COMMENT:
             out += u"<!--";
             out += QString::fromUtf8(node->v.text.text);
             out += u"-->";
-            return;
+            return false;
         case GUMBO_NODE_ELEMENT:
         case GUMBO_NODE_TEMPLATE: {
-            const QString name = elementName(node);
             out += u'<';
-            out += name;
+            out += elementName(node);
             const GumboVector& attributes = node->v.element.attributes;
             for (unsigned int i = 0; i < attributes.length; ++i) {
                 const auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
@@ -355,17 +378,17 @@ void serialize(const GumboNode* node, QString& out) {
                 out += u'"';
             }
             out += u'>';
-            if (isVoid(node)) return;
-            const GumboVector& children = node->v.element.children;
-            for (unsigned int i = 0; i < children.length; ++i) serialize(child(children, i), out);
-            out += u"</";
-            out += name;
-            out += u'>';
-            return;
+            return !isVoid(node);
         }
         default:
-            return;
+            return false;
     }
+}
+
+void closeMarkup(const GumboNode* element, QString& out) {
+    out += u"</";
+    out += elementName(element);
+    out += u'>';
 }
 
 }  // namespace
@@ -375,7 +398,11 @@ QString InnerText(const GumboNode* root) {
 }
 
 void AppendMarkup(const GumboNode* node, QString& out) {
-    serialize(node, out);
+    if (!openMarkup(node, out)) return;
+    walkBelow(
+        node, [&out](const GumboNode* below) { return openMarkup(below, out); },
+        [&out](const GumboNode* element) { closeMarkup(element, out); });
+    closeMarkup(node, out);
 }
 
 }  // namespace htmltext

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <cstddef>
+#include <utility>
+
 namespace htmltree {
 
 inline bool isElement(const GumboNode* node) {
@@ -25,6 +28,51 @@ inline const GumboNode* child(const GumboVector& children, unsigned int i) {
     return static_cast<const GumboNode*>(children.data[i]);
 }
 
+inline const GumboNode* firstChildOf(const GumboNode* node) {
+    if (!isElement(node) && node->type != GUMBO_NODE_DOCUMENT) return nullptr;
+    const GumboVector& children = childrenOf(node);
+    return children.length > 0 ? child(children, 0) : nullptr;
+}
+
+inline const GumboNode* nextSiblingOf(const GumboNode* node) {
+    if (!node->parent) return nullptr;
+    const GumboVector& siblings = childrenOf(node->parent);
+    const std::size_t next = node->index_within_parent + 1;
+    return next < siblings.length ? child(siblings, static_cast<unsigned int>(next)) : nullptr;
+}
+
+// Visits every node below `root` in document order without recursion, so that no page
+// is deep enough to exhaust the stack. `enter(node)` comes first and says whether to go
+// into the node's children; for a node it went into, `leave(node)` follows its children.
+template <typename Enter, typename Leave>
+void walkBelow(const GumboNode* root, Enter&& enter, Leave&& leave) {
+    const GumboNode* node = firstChildOf(root);
+    while (node) {
+        if (enter(node)) {
+            if (const GumboNode* first = firstChildOf(node)) {
+                node = first;
+                continue;
+            }
+            leave(node);
+        }
+        // Up until there is a next sibling, leaving every parent on the way.
+        for (;;) {
+            if (const GumboNode* next = nextSiblingOf(node)) {
+                node = next;
+                break;
+            }
+            node = node->parent;
+            if (!node || node == root) return;
+            leave(node);
+        }
+    }
+}
+
+template <typename Enter>
+void walkBelow(const GumboNode* root, Enter&& enter) {
+    walkBelow(root, std::forward<Enter>(enter), [](const GumboNode*) {});
+}
+
 inline QString attributeOf(const GumboNode* element, const char* name) {
     const GumboAttribute* attribute = gumbo_get_attribute(&element->v.element.attributes, name);
     return attribute ? QString::fromUtf8(attribute->value) : QString();
@@ -37,6 +85,8 @@ inline bool hasAttribute(const GumboNode* element, const char* name) {
 // The element's name as markup writes it: lower case for HTML, the parser's spelling for
 // SVG and MathML, the source's for tags HTML does not know.
 QString elementName(const GumboNode* node);
+// The element's tagName as a browser gives it: upper case for HTML, as written otherwise.
+QString tagNameOf(const GumboNode* node);
 // An attribute's name with its namespace prefix ("xlink:href").
 QString attributeName(const GumboAttribute* attribute);
 

@@ -33,7 +33,9 @@ public:
             m_reply = m_manager.get(request);
         }
         QNetworkReply* reply = m_reply;
-        connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
+        auto* body = new LimitedReplyBody(reply, PageSizeLimit());  // goes with the reply
+        connect(reply, &QNetworkReply::finished, this,
+                [this, reply, body] { finished(reply, body); });
     }
 
     // Ends the running load, if any; the document stays as it is.
@@ -74,15 +76,16 @@ public:
     }
 
 private:
-    void finished(QNetworkReply* reply) {
+    void finished(QNetworkReply* reply, LimitedReplyBody* body) {
         reply->deleteLater();
         if (reply != m_reply) return;
         m_reply = nullptr;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status >= 400) {
+        const QByteArray bytes = body->take();
+        if (body->tooLarge() || reply->error() != QNetworkReply::NoError || status >= 400) {
             leaveEmptyDocument();
         } else {
-            const QString page = DecodeWebText(reply->readAll(), reply->rawHeader("Content-Type"));
+            const QString page = DecodeWebText(bytes, reply->rawHeader("Content-Type"));
             TheWebDocument() = WebDocument::Parse(page.toUtf8(), reply->url());
         }
         wakeWaiters();
@@ -131,6 +134,11 @@ bool& WebCancel() {
 
 std::chrono::milliseconds& PageLoadTimeLimit() {
     static std::chrono::milliseconds limit = kWebTimeLimit;
+    return limit;
+}
+
+qint64& PageSizeLimit() {
+    static qint64 limit = kPageSizeLimit;
     return limit;
 }
 

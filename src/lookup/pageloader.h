@@ -17,6 +17,9 @@ WebDocument& TheWebDocument();
 bool& WebCancel();
 // How long a load may take before it gives up (kWebTimeLimit unless a test shortens it).
 std::chrono::milliseconds& PageLoadTimeLimit();
+// The largest page a load takes (kPageSizeLimit unless a test changes it); a larger one
+// leaves an empty document, as a page that cannot be had does.
+qint64& PageSizeLimit();
 
 // Loads `address` into TheWebDocument(). "" waits for a load that is already running (a
 // submitted form) and captures it; "stop" ends any running load and keeps the document

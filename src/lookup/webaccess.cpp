@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -82,11 +83,43 @@ QNetworkRequest WebRequestFor(const QUrl& address) {
     return request;
 }
 
+LimitedReplyBody::LimitedReplyBody(QNetworkReply* reply, qint64 maxBytes)
+    : QObject(reply), m_reply(reply), m_maxBytes(maxBytes) {
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > m_maxBytes) stop();
+    });
+    connect(reply, &QNetworkReply::readyRead, this, &LimitedReplyBody::read);
+}
+
+void LimitedReplyBody::read() {
+    if (m_tooLarge) return;
+    m_body += m_reply->read(m_maxBytes + 1 - m_body.size());
+    if (m_body.size() > m_maxBytes) stop();
+}
+
+void LimitedReplyBody::stop() {
+    if (m_tooLarge) return;
+    m_tooLarge = true;
+    m_body = QByteArray();
+    m_reply->abort();
+}
+
+QByteArray LimitedReplyBody::take() {
+    read();  // what the reply still holds
+    return m_tooLarge ? QByteArray() : std::exchange(m_body, QByteArray());
+}
+
+Error LimitedReplyBody::tooLargeError() const {
+    return {kWebTooLargeError,
+            QStringLiteral("The answer is larger than %1 bytes").arg(m_maxBytes)};
+}
+
 WebAccess::WebAccess() = default;
 WebAccess::~WebAccess() = default;
 
 Result<QByteArray> WebAccess::OpenURL(const QUrl& address, const QByteArray& postBody,
-                                      std::chrono::milliseconds timeLimit) {
+                                      std::chrono::milliseconds timeLimit, qint64 sizeLimit) {
     if (m_busy) return Error{kWebBusyError, QStringLiteral("Still executing last request")};
     m_busy = true;
     m_cancelled = false;
@@ -102,6 +135,7 @@ Result<QByteArray> WebAccess::OpenURL(const QUrl& address, const QByteArray& pos
                           QByteArrayLiteral("application/x-www-form-urlencoded"));
         reply.reset(m_manager->post(request, postBody));
     }
+    auto* body = new LimitedReplyBody(reply.get(), sizeLimit);  // goes with the reply
 
     QEventLoop loop;
     QTimer limit;
@@ -121,14 +155,18 @@ Result<QByteArray> WebAccess::OpenURL(const QUrl& address, const QByteArray& pos
         return Error{kWebTimeoutError, QStringLiteral("Request timed out")};
     }
     m_lastHeaders = reply->rawHeaderPairs();
+    if (body->tooLarge()) return body->tooLargeError();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status >= 400)
         return Error{kWebFailedError, reply->errorString()};
-    return reply->readAll();
+    QByteArray bytes = body->take();
+    if (body->tooLarge()) return body->tooLargeError();
+    return bytes;
 }
 
-Result<QString> WebAccess::OpenURLText(const QUrl& address, std::chrono::milliseconds timeLimit) {
-    Result<QByteArray> body = OpenURL(address, {}, timeLimit);
+Result<QString> WebAccess::OpenURLText(const QUrl& address, std::chrono::milliseconds timeLimit,
+                                       qint64 sizeLimit) {
+    Result<QByteArray> body = OpenURL(address, {}, timeLimit, sizeLimit);
     if (!body) return body.error();
     return DecodeWebText(*body, GetHeader(QStringLiteral("Content-Type")).toLatin1());
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QNetworkRequest>
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
@@ -13,6 +14,7 @@
 
 class QEventLoop;
 class QNetworkAccessManager;
+class QNetworkReply;
 
 // The program's HTTP getter: one request at a time, answered in full, while the user
 // interface stays alive. Every host it talks to comes from a settings value with a
@@ -20,11 +22,17 @@ class QNetworkAccessManager;
 
 inline constexpr std::chrono::milliseconds kWebTimeLimit{20000};
 
+// The most one download may bring. A larger answer is stopped as soon as its Content-Length
+// or the bytes received say so, and the download fails (kWebTooLargeError).
+inline constexpr qint64 kPageSizeLimit = 5 * 1024 * 1024;
+inline constexpr qint64 kCoverSizeLimit = 10 * 1024 * 1024;
+
 // Error numbers of the getter.
 inline constexpr int kWebBusyError = 35764;     // "Still executing last request"
 inline constexpr int kWebFailedError = 35750;   // host unreachable, refused, HTTP error
 inline constexpr int kWebTimeoutError = 35761;  // "Request timed out"
 inline constexpr int kWebCancelledError = 35765;
+inline constexpr int kWebTooLargeError = 35766;  // the answer passed the download's size limit
 
 // The text of an answer's body in the charset its Content-Type names, else (for a page or
 // an answer of no named type) the one its <meta> names, else UTF-8. A page labelled Latin-1 is read
@@ -34,6 +42,27 @@ QString DecodeWebText(const QByteArray& body, const QByteArray& contentType);
 // The request every fetch makes: redirects followed (never from HTTPS to HTTP), no cache.
 QNetworkRequest WebRequestFor(const QUrl& address);
 
+// The body of a reply, read as it arrives. Once the reply's Content-Length or the bytes
+// received pass `maxBytes`, the reply is aborted and what came is dropped. It is a child of
+// the reply and goes with it.
+class LimitedReplyBody : public QObject {
+public:
+    LimitedReplyBody(QNetworkReply* reply, qint64 maxBytes);
+    bool tooLarge() const { return m_tooLarge; }
+    // The whole body, once the reply has finished without passing the limit.
+    QByteArray take();
+    Error tooLargeError() const;
+
+private:
+    void read();
+    void stop();
+
+    QNetworkReply* m_reply;
+    qint64 m_maxBytes;
+    QByteArray m_body;
+    bool m_tooLarge = false;
+};
+
 class WebAccess {
 public:
     WebAccess();
@@ -42,14 +71,16 @@ public:
     WebAccess& operator=(const WebAccess&) = delete;
 
     // The whole body of a GET (or, with a body, a POST form) as bytes. Fails on an
-    // unreachable or refused host, an HTTP status of 400 or more, the time limit, a cancel,
-    // or while an earlier request of this getter is still running (kWebBusyError: "an
-    // earlier request is still running").
+    // unreachable or refused host, an HTTP status of 400 or more, the time limit, a body
+    // larger than sizeLimit bytes, a cancel, or while an earlier request of this getter is
+    // still running (kWebBusyError: "an earlier request is still running").
     Result<QByteArray> OpenURL(const QUrl& address, const QByteArray& postBody = {},
-                               std::chrono::milliseconds timeLimit = kWebTimeLimit);
+                               std::chrono::milliseconds timeLimit = kWebTimeLimit,
+                               qint64 sizeLimit = kPageSizeLimit);
     // The same, decoded as text (the charset the answer names, UTF-8 otherwise).
     Result<QString> OpenURLText(const QUrl& address,
-                                std::chrono::milliseconds timeLimit = kWebTimeLimit);
+                                std::chrono::milliseconds timeLimit = kWebTimeLimit,
+                                qint64 sizeLimit = kPageSizeLimit);
     // A header of the last answer, "" when it had none.
     QString GetHeader(const QString& name) const;
     bool isBusy() const { return m_busy; }

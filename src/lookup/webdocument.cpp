@@ -1,5 +1,6 @@
 #include "lookup/webdocument.h"
 
+#include "lookup/htmlnesting.h"
 #include "lookup/htmltext.h"
 #include "lookup/htmltree.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <deque>
 #include <limits>
+#include <vector>
 
 using namespace htmltree;
 
@@ -52,16 +54,13 @@ QString optionValue(const GumboNode* option) {
     return text.simplified();
 }
 
+// A select's options: its own and those of its option groups.
 template <typename Visit>
-void forEachOption(const GumboNode* node, const Visit& visit) {
-    const GumboVector& children = node->v.element.children;
-    for (unsigned int i = 0; i < children.length; ++i) {
-        const GumboNode* item = child(children, i);
-        if (isHtml(item, GUMBO_TAG_OPTION))
-            visit(item);
-        else if (isHtml(item, GUMBO_TAG_OPTGROUP))
-            forEachOption(item, visit);
-    }
+void forEachOption(const GumboNode* select, const Visit& visit) {
+    walkBelow(select, [&](const GumboNode* item) {
+        if (isHtml(item, GUMBO_TAG_OPTION)) visit(item);
+        return isHtml(item, GUMBO_TAG_OPTGROUP);
+    });
 }
 
 // The name/value pairs a control sends when its form is submitted (none for buttons,
@@ -140,7 +139,7 @@ public:
     void build(const GumboOutput* output) {
         m_base = m_data.url;
         findBase(output->root);
-        walk(output->root, nullptr);
+        walk(output->root);
         for (FormInParse& form : m_forms) m_data.forms.append(form.form);
         if (const GumboNode* body = bodyOf(output->root)) {
             const GumboVector& children = body->v.element.children;
@@ -161,22 +160,41 @@ private:
     }
 
     // Relative addresses resolve against the first <base href>, as in a browser.
-    bool findBase(const GumboNode* node) {
-        if (!isElement(node)) return false;
-        if (isHtml(node, GUMBO_TAG_BASE) && hasAttribute(node, "href")) {
-            m_base = m_data.url.resolved(QUrl(attributeOf(node, "href").trimmed()));
+    void findBase(const GumboNode* root) {
+        bool found = false;
+        walkBelow(root, [&](const GumboNode* node) {
+            if (found || !isElement(node)) return false;
+            if (isHtml(node, GUMBO_TAG_BASE) && hasAttribute(node, "href")) {
+                m_base = m_data.url.resolved(QUrl(attributeOf(node, "href").trimmed()));
+                found = true;
+                return false;
+            }
             return true;
-        }
-        const GumboVector& children = node->v.element.children;
-        for (unsigned int i = 0; i < children.length; ++i)
-            if (findBase(child(children, i))) return true;
-        return false;
+        });
     }
 
     QUrl absolute(const QString& address) const { return m_base.resolved(QUrl(address.trimmed())); }
 
-    void walk(const GumboNode* node, FormInParse* ancestorForm) {
-        if (!isElement(node)) return;
+    // Every element from the root down, in document order; the forms open around the one
+    // being read are on m_openForms.
+    void walk(const GumboNode* root) {
+        if (!isElement(root)) return;
+        read(root);
+        walkBelow(
+            root,
+            [this](const GumboNode* node) {
+                if (!isElement(node)) return false;
+                read(node);
+                return true;
+            },
+            [this](const GumboNode* node) {
+                if (isHtml(node, GUMBO_TAG_FORM) && !m_openForms.empty() &&
+                    m_openForms.back()->node == node)
+                    m_openForms.pop_back();
+            });
+    }
+
+    void read(const GumboNode* node) {
         const int index = int(m_data.all.size());
         m_data.all.append(elementOf(node));
 
@@ -185,23 +203,19 @@ private:
             m_data.links.append({absolute(attributeOf(node, "href")).toString(QUrl::FullyEncoded),
                                  htmltext::InnerText(node)});
         if (isHtml(node, GUMBO_TAG_TABLE)) m_data.tableCells.insert(index, cellsOf(node));
-        if (isHtml(node, GUMBO_TAG_FORM)) ancestorForm = startForm(node);
+        if (isHtml(node, GUMBO_TAG_FORM)) m_openForms.push_back(startForm(node));
         if (isControl(node)) {
+            FormInParse* ancestorForm = m_openForms.empty() ? nullptr : m_openForms.back();
             if (FormInParse* owner = ownerOf(node, ancestorForm))
                 owner->form.fields.append(submittedValues(node));
         }
-
-        const GumboVector& children = node->v.element.children;
-        for (unsigned int i = 0; i < children.length; ++i) walk(child(children, i), ancestorForm);
     }
 
     static WebElement elementOf(const GumboNode* node) {
         WebElement element;
-        const QString name = elementName(node);
-        element.tagName =
-            node->v.element.tag_namespace == GUMBO_NAMESPACE_HTML ? name.toUpper() : name;
+        element.tagName = tagNameOf(node);
         const GumboVector& attributes = node->v.element.attributes;
-        element.attributes.reserve(attributes.length);
+        if (attributes.length > 0) element.attributes.reserve(attributes.length);
         for (unsigned int i = 0; i < attributes.length; ++i) {
             const auto* attribute = static_cast<const GumboAttribute*>(attributes.data[i]);
             element.attributes.insert(attributeName(attribute).toLower(),
@@ -256,7 +270,8 @@ private:
     const QByteArray& m_source;
     QByteArray m_lowerSource;  // made when the first form is met
     QUrl m_base;
-    std::deque<FormInParse> m_forms;  // stable addresses while the walk adds to it
+    std::deque<FormInParse> m_forms;        // stable addresses while the walk adds to it
+    std::vector<FormInParse*> m_openForms;  // the forms around the element read, innermost last
 };
 
 }  // namespace
@@ -300,12 +315,14 @@ WebDocument::WebDocument(const WebDocument&) = default;
 WebDocument& WebDocument::operator=(const WebDocument&) = default;
 
 WebDocument WebDocument::Parse(const QByteArray& html, const QUrl& url) {
+    const QByteArray capped = CapHtmlNesting(html);
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0;  // the parse errors are of no interest and cost time
-    GumboOutput* output = gumbo_parse_with_options(&options, html.constData(), size_t(html.size()));
+    GumboOutput* output =
+        gumbo_parse_with_options(&options, capped.constData(), size_t(capped.size()));
     auto data = std::make_shared<Data>();
     data->url = url;
-    DocumentBuilder(*data, html).build(output);
+    DocumentBuilder(*data, capped).build(output);
     gumbo_destroy_output(&options, output);
     WebDocument document;
     document.m_data = std::move(data);

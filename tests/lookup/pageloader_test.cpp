@@ -21,6 +21,10 @@ QByteArray pageWithLink(const char* linkText) {
            "</a></body></html>";
 }
 
+// A time limit no test waits for: a load that waited for its limit instead of returning
+// would hang the test until the suite's watch ends it.
+constexpr std::chrono::milliseconds kNoLimitInSight = std::chrono::hours(1);
+
 QString firstLinkText() {
     const QList<WebLink>& links = TheWebDocument().links();
     return links.isEmpty() ? QString() : links[0].text;
@@ -36,6 +40,7 @@ protected:
         LoadPage(QStringLiteral("stop"));
         WebCancel() = false;
         PageLoadTimeLimit() = kWebTimeLimit;
+        PageSizeLimit() = kPageSizeLimit;
         TheWebDocument() = WebDocument();
     }
 
@@ -45,16 +50,14 @@ protected:
 };
 
 TEST_F(PageLoaderTest, WaitingOrStoppingWithNothingLoadedReturnsAtOnce) {
-    QElapsedTimer clock;
-    clock.start();
+    PageLoadTimeLimit() = kNoLimitInSight;
     LoadPage(QString());
     LoadPage(QStringLiteral("stop"));
-    EXPECT_LT(clock.elapsed(), 100);
     EXPECT_TRUE(TheWebDocument().isEmpty());
     EXPECT_FALSE(IsPageLoading());
 }
 
-TEST_F(PageLoaderTest, PageIsParsedIntoTheDocumentQuickly) {
+TEST_F(PageLoaderTest, PageIsParsedIntoTheDocument) {
     m_site.answer("/item", {.body = pageWithLink("Alien")});
     LoadPage(address("/item"));  // the first load sets the network up
     EXPECT_EQ(firstLinkText(), QStringLiteral("Alien"));
@@ -63,10 +66,7 @@ TEST_F(PageLoaderTest, PageIsParsedIntoTheDocumentQuickly) {
     EXPECT_FALSE(IsPageLoading());
 
     TheWebDocument() = WebDocument();
-    QElapsedTimer clock;
-    clock.start();
     LoadPage(address("/item"));
-    EXPECT_LT(clock.elapsed(), 200);  // a few ms: nothing waits for a fixed time
     EXPECT_EQ(firstLinkText(), QStringLiteral("Alien"));
 }
 
@@ -81,16 +81,45 @@ TEST_F(PageLoaderTest, PageThatCannotBeHadLeavesAnEmptyDocumentAtItsAddress) {
     m_site.answer("/good", {.body = pageWithLink("Before")});
     m_site.answer("/broken", {.status = 500, .body = pageWithLink("Oops")});
     const QString unreachable = WebFixture::UnreachableSiteUrl() + QStringLiteral("/item");
+    PageLoadTimeLimit() = kNoLimitInSight;
     for (const QString& failing :
          {address("/missing"), address("/broken"), unreachable, QStringLiteral("nowhere")}) {
         LoadPage(address("/good"));
         ASSERT_EQ(firstLinkText(), QStringLiteral("Before"));
-        QElapsedTimer clock;
-        clock.start();
         LoadPage(failing);
-        EXPECT_LT(clock.elapsed(), 2000) << failing.toStdString();
         EXPECT_TRUE(TheWebDocument().isEmpty()) << failing.toStdString();
         EXPECT_EQ(TheWebDocument().url(), QUrl(failing));
+    }
+}
+
+TEST_F(PageLoaderTest, PageLargerThanTheSizeLimitLeavesAnEmptyDocument) {
+    // A page of exactly `size` bytes, its link first.
+    const auto page = [](qint64 size) {
+        QByteArray html = pageWithLink("Whole");
+        return html + QByteArray(size - html.size(), ' ');
+    };
+    struct Case {
+        const char* what;
+        qint64 limit;
+        QByteArray body;
+        bool sendsLength;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"five megabytes", kPageSizeLimit, page(kPageSizeLimit), true, true},
+        {"one byte more", kPageSizeLimit, page(kPageSizeLimit + 1), true, false},
+        {"one byte more, no length sent", 500, page(501), false, false},
+        {"the limit, no length sent", 500, page(500), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageSizeLimit() = c.limit;
+        TheWebDocument() = WebDocument();
+        m_site.answer("/page", {.body = c.body, .sendsLength = c.sendsLength});
+        LoadPage(address("/page"));
+        EXPECT_EQ(firstLinkText(), c.loads ? QStringLiteral("Whole") : QString());
+        EXPECT_EQ(TheWebDocument().url().toString(), address("/page"));
+        EXPECT_FALSE(IsPageLoading());
     }
 }
 
@@ -134,10 +163,7 @@ TEST_F(PageLoaderTest, StopEndsTheRunningLoadAndKeepsTheDocument) {
     SubmitForm(form);
     ASSERT_TRUE(IsPageLoading());
 
-    QElapsedTimer clock;
-    clock.start();
     LoadPage(QStringLiteral("stop"));
-    EXPECT_LT(clock.elapsed(), 100);
     EXPECT_FALSE(IsPageLoading());
     QTest::qWait(300);  // the stopped answer never lands
     EXPECT_EQ(firstLinkText(), QStringLiteral("Kept"));
@@ -146,12 +172,11 @@ TEST_F(PageLoaderTest, StopEndsTheRunningLoadAndKeepsTheDocument) {
 TEST_F(PageLoaderTest, NewerLoadEndsAnOlderSlowOne) {
     m_site.answer("/slow", {.body = pageWithLink("Slow"), .delay = 600ms});
     m_site.answer("/fast", {.body = pageWithLink("Fast")});
+    PageLoadTimeLimit() = kNoLimitInSight;
     QObject context;
     QTimer::singleShot(50ms, &context, [&] { LoadPage(address("/fast")); });
-    QElapsedTimer clock;
-    clock.start();
     LoadPage(address("/slow"));
-    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_FALSE(IsPageLoading());
     EXPECT_EQ(firstLinkText(), QStringLiteral("Fast"));
     QTest::qWait(700);  // the slow answer would have come by now
     EXPECT_EQ(firstLinkText(), QStringLiteral("Fast"));
@@ -169,28 +194,27 @@ TEST_F(PageLoaderTest, UserInterfaceStaysAliveDuringASlowLoad) {
     EXPECT_EQ(firstLinkText(), QStringLiteral("Slow"));
 }
 
-TEST_F(PageLoaderTest, SilentSiteGivesUpAtTheTimeLimit) {
-    m_site.answer("/never", {.silent = true});
+TEST_F(PageLoaderTest, SlowSiteGivesUpAtTheTimeLimit) {
+    // The page would come in the end: only the limit keeps it from being taken.
+    m_site.answer("/late", {.body = pageWithLink("Late"), .delay = 10s});
     PageLoadTimeLimit() = 300ms;
     QElapsedTimer clock;
     clock.start();
-    LoadPage(address("/never"));
+    LoadPage(address("/late"));
     EXPECT_GE(clock.elapsed(), 290);
-    EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_TRUE(TheWebDocument().isEmpty());
-    EXPECT_EQ(TheWebDocument().url().toString(), address("/never"));
+    EXPECT_EQ(TheWebDocument().url().toString(), address("/late"));
     EXPECT_FALSE(IsPageLoading());
 }
 
 TEST_F(PageLoaderTest, CancelFlagEndsTheWait) {
-    m_site.answer("/never", {.silent = true});
+    // The page would come in the end: only the cancel keeps it from being taken.
+    m_site.answer("/late", {.body = pageWithLink("Late"), .delay = 10s});
     m_site.answer("/page", {.body = pageWithLink("Page")});
+    PageLoadTimeLimit() = kNoLimitInSight;
     QObject context;
     QTimer::singleShot(50ms, &context, [] { WebCancel() = true; });
-    QElapsedTimer clock;
-    clock.start();
-    LoadPage(address("/never"));
-    EXPECT_LT(clock.elapsed(), 1000);
+    LoadPage(address("/late"));
     EXPECT_TRUE(TheWebDocument().isEmpty());
     EXPECT_FALSE(IsPageLoading());
 

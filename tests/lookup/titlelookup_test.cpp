@@ -15,7 +15,6 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -299,10 +298,10 @@ TEST_F(TitleLookupTest, NoUsableResultSaysTheTitleCouldNotBeFound) {
          [](WebFixture& site) {
              site.answer(kAlienSearch, {.status = 500, .body = resultPage({{1, "Alien"}})});
          }},
-        {"host that never answers",
+        {"host that answers after the time limit",
          [](WebFixture& site) {
              PageLoadTimeLimit() = 300ms;
-             site.answer(kAlienSearch, {.silent = true});
+             site.answer(kAlienSearch, {.body = resultPage({{1, "Alien"}}), .delay = 10s});
          }},
         {"unreachable host",
          [](WebFixture&) {
@@ -312,13 +311,12 @@ TEST_F(TitleLookupTest, NoUsableResultSaysTheTitleCouldNotBeFound) {
     m_pick = -1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Failures end the lookup themselves: a wait for this limit would hang the test.
+        PageLoadTimeLimit() = std::chrono::hours(1);
         c.site(m_site);
         services().messages.clear();
         ForgetTitleSearch();
-        QElapsedTimer clock;
-        clock.start();
         lookUp(QStringLiteral("Alien"));
-        EXPECT_LT(clock.elapsed(), 5000);
         EXPECT_EQ(messageTexts(), QStringList{kNotFound});
         EXPECT_TRUE(m_shownResults.isEmpty());
         EXPECT_EQ(text("txtTitle"), QStringLiteral("Alien"));
@@ -348,6 +346,9 @@ TEST_F(TitleLookupTest, ACoverThatCannotBeHadLeavesThePendingCoverAndFillsTheRes
         {"missing", {.status = 404, .body = "Not Found"}},
         {"not a picture", {.body = "<html>moved</html>", .contentType = "image/jpeg"}},
         {"never answered", {.silent = true}},
+        {"over ten megabytes",
+         {.body = m_cover + QByteArray(kCoverSizeLimit + 1 - m_cover.size(), '\0'),
+          .contentType = "image/jpeg"}},
     };
     SetCoverTimeLimit(300ms);
     for (const auto& [name, answer] : answers) {
@@ -367,6 +368,16 @@ TEST_F(TitleLookupTest, ACoverThatCannotBeHadLeavesThePendingCoverAndFillsTheRes
         EXPECT_EQ(checkedGenres().size(), 3);
         EXPECT_EQ(text("txtTitle"), QStringLiteral("Alien"));
     }
+}
+
+TEST_F(TitleLookupTest, ACoverLargerThanAPageIsStillTaken) {
+    const QByteArray large = m_cover + QByteArray(kPageSizeLimit + 1 - m_cover.size(), '\0');
+    m_site.answer(kCoverPath, {.body = large, .contentType = "image/jpeg"});
+    m_pick = 0;
+    lookUp(QStringLiteral("Alien"));
+    EXPECT_EQ(messageTexts(), QStringList());
+    EXPECT_EQ(child<QLabel>("cover")->pixmap().size(), QSize(360, 510));
+    EXPECT_EQ(ReadSetting(setting::PicDir), tempCoverFile());
 }
 
 TEST_F(TitleLookupTest, AFeaturesSectionThatCannotBeReadEndsTheReadingAfterItsError) {

@@ -107,29 +107,63 @@ TEST_F(WebAccessTest, FailuresAreErrorsWithADescription) {
         {"not a web address", QUrl(QStringLiteral("nowhere"))},
     };
     for (const Case& c : cases) {
-        QElapsedTimer clock;
-        clock.start();
         const Result<QByteArray> body = m_web.OpenURL(c.address);
         ASSERT_FALSE(body.isOk()) << c.what;
+        // Not the time limit's error: the failure ended the request, not the wait.
         EXPECT_EQ(body.error().number, kWebFailedError) << c.what;
         EXPECT_FALSE(body.error().description.isEmpty()) << c.what;
-        EXPECT_LT(clock.elapsed(), 2000) << c.what;
         EXPECT_FALSE(m_web.isBusy()) << c.what;
     }
 }
 
-TEST_F(WebAccessTest, SilentServerRunsIntoTheTimeLimit) {
-    m_site.answer("/never", {.silent = true});
+TEST_F(WebAccessTest, AnswerLargerThanTheSizeLimitFails) {
+    struct Case {
+        const char* what;
+        qint64 bodySize;
+        bool sendsLength;
+        qint64 limit;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"exactly the limit", 1000, true, 1000, true},
+        {"exactly the limit, no length sent", 1000, false, 1000, true},
+        {"one byte over", 1001, true, 1000, false},
+        {"one byte over, no length sent", 1001, false, 1000, false},
+        {"much more, no length sent", 3'000'000, false, 1000, false},
+        {"a page one byte over five megabytes", kPageSizeLimit + 1, true, kPageSizeLimit, false},
+    };
+    m_site.answer("/after", {.body = "fine"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray sent(c.bodySize, 'x');
+        m_site.answer("/big", {.body = sent, .sendsLength = c.sendsLength});
+        const Result<QByteArray> body = m_web.OpenURL(m_site.url("/big"), {}, 10s, c.limit);
+        if (c.fits) {
+            ASSERT_TRUE(body.isOk());
+            EXPECT_EQ(*body, sent);
+        } else {
+            ASSERT_FALSE(body.isOk());
+            EXPECT_EQ(body.error().number, kWebTooLargeError);
+        }
+        EXPECT_FALSE(m_web.isBusy());
+    }
+    // Pages are held to five megabytes unless the caller says otherwise.
+    m_site.answer("/big", {.body = QByteArray(kPageSizeLimit + 1, 'x')});
+    EXPECT_EQ(m_web.OpenURL(m_site.url("/big")).error().number, kWebTooLargeError);
+    EXPECT_EQ(*m_web.OpenURL(m_site.url("/after")), QByteArray("fine"));
+}
+
+TEST_F(WebAccessTest, AnswerLaterThanTheTimeLimitIsNotWaitedFor) {
+    // It would come in the end: only the limit keeps it from being taken.
+    m_site.answer("/late", {.body = "late", .delay = 10s});
     m_site.answer("/after", {.body = "fine"});
     QElapsedTimer clock;
     clock.start();
-    const Result<QByteArray> body = m_web.OpenURL(m_site.url("/never"), {}, 300ms);
-    const qint64 took = clock.elapsed();
+    const Result<QByteArray> body = m_web.OpenURL(m_site.url("/late"), {}, 300ms);
     ASSERT_FALSE(body.isOk());
     EXPECT_EQ(body.error().number, kWebTimeoutError);
     EXPECT_EQ(body.error().description, QStringLiteral("Request timed out"));
-    EXPECT_GE(took, 290);
-    EXPECT_LT(took, 3000);
+    EXPECT_GE(clock.elapsed(), 290);
     // The getter is free again.
     EXPECT_TRUE(m_web.OpenURL(m_site.url("/after")).isOk());
 }
@@ -137,15 +171,13 @@ TEST_F(WebAccessTest, SilentServerRunsIntoTheTimeLimit) {
 TEST_F(WebAccessTest, SecondRequestWhileOneRunsFailsAtOnce) {
     m_site.answer("/slow", {.body = "slow answer", .delay = 400ms});
     std::optional<Result<QByteArray>> second;
-    qint64 secondTook = -1;
     bool busyMeanwhile = false;
+    bool firstStillRunning = false;
     QObject context;
     QTimer::singleShot(30ms, &context, [&] {
         busyMeanwhile = m_web.isBusy();
-        QElapsedTimer clock;
-        clock.start();
         second = m_web.OpenURL(m_site.url("/slow"));
-        secondTook = clock.elapsed();
+        firstStillRunning = m_web.isBusy();  // the second did not wait for the first
     });
     const Result<QByteArray> first = m_web.OpenURL(m_site.url("/slow"));
 
@@ -154,7 +186,7 @@ TEST_F(WebAccessTest, SecondRequestWhileOneRunsFailsAtOnce) {
     ASSERT_FALSE(second->isOk());
     EXPECT_EQ(second->error().number, kWebBusyError);
     EXPECT_EQ(second->error().description, QStringLiteral("Still executing last request"));
-    EXPECT_LT(secondTook, 100);
+    EXPECT_TRUE(firstStillRunning);
     ASSERT_TRUE(first.isOk());
     EXPECT_EQ(*first, QByteArray("slow answer"));
     EXPECT_EQ(m_site.requests().size(), 1);
@@ -165,12 +197,9 @@ TEST_F(WebAccessTest, CancelEndsTheRunningRequest) {
     m_site.answer("/after", {.body = "fine"});
     QObject context;
     QTimer::singleShot(50ms, &context, [&] { m_web.cancel(); });
-    QElapsedTimer clock;
-    clock.start();
     const Result<QByteArray> body = m_web.OpenURL(m_site.url("/never"));
     ASSERT_FALSE(body.isOk());
     EXPECT_EQ(body.error().number, kWebCancelledError);
-    EXPECT_LT(clock.elapsed(), 2000);
     // A cancel belongs to the request it ended, not to the next one.
     const Result<QByteArray> next = m_web.OpenURL(m_site.url("/after"));
     ASSERT_TRUE(next.isOk());

@@ -1,9 +1,10 @@
 #include "lookup/webdocument.h"
 
-#include <QElapsedTimer>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 // Failures show the text rather than its bytes.
 static void PrintTo(const QString& text, std::ostream* out) {
@@ -255,21 +256,78 @@ TEST(WebDocumentParse, MessyMarkupParsesAsABrowserWould) {
                              "© 2005 & &unknown; © é"));
 }
 
-TEST(WebDocumentParse, LargePageParsesQuickly) {
+// A page whose content sits inside `depth` wrappers, with content before and after them.
+QByteArray nestedPage(int depth, const QByteArray& open, const QByteArray& close) {
+    QByteArray html = "<body><a href=\"/top\">top</a>";
+    html += open.repeated(depth);
+    html +=
+        "<table id=deep><tr><td>cell one<td><a href=\"/deep?x=1\">deepest</a></table>"
+        "<form action=\"/send\"><input name=q value=v></form>";
+    html += close.repeated(depth);
+    html += "<p>after</p>";
+    return html;
+}
+
+int countOf(const WebDocument& page, const QString& tagName) {
+    return int(
+        std::count_if(page.all().cbegin(), page.all().cend(),
+                      [&](const WebElement& element) { return element.tagName == tagName; }));
+}
+
+TEST(WebDocumentParse, DeeplyNestedPageKeepsEveryElementAndReadsLikeAShallowOne) {
+    struct Case {
+        const char* open;
+        const char* close;
+        const char* tagName;
+    };
+    const Case cases[] = {
+        {"<div>", "</div>", "DIV"},
+        {"<div>", "", "DIV"},  // never closed, as in a page cut short
+        {"<span>", "</span>", "SPAN"},
+        {"<b>", "</b>", "B"},
+    };
+    constexpr int kDepth = 50000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open + std::string(c.close));
+        const WebDocument shallow = WebDocument::Parse(nestedPage(3, c.open, c.close), kPageUrl);
+        const WebDocument deep = WebDocument::Parse(nestedPage(kDepth, c.open, c.close), kPageUrl);
+
+        EXPECT_EQ(countOf(deep, QString::fromLatin1(c.tagName)), kDepth);
+        ASSERT_EQ(deep.links().size(), 2);
+        EXPECT_EQ(deep.links()[1].href, QStringLiteral("http://shop.example/deep?x=1"));
+        EXPECT_EQ(deep.links()[1].text, QStringLiteral("deepest"));
+        EXPECT_EQ(deep.cells(indexOfId(deep, QStringLiteral("deep"))),
+                  list({"cell one", "deepest"}));
+        ASSERT_EQ(deep.forms().size(), 1);
+        EXPECT_EQ(deep.forms()[0].fields, fields({{"q", "v"}}));
+        EXPECT_EQ(deep.bodyInnerText(), shallow.bodyInnerText());
+
+        const QString html = deep.bodyInnerHtml();
+        EXPECT_EQ(html.count(QStringLiteral("<") + QString::fromLatin1(c.tagName).toLower() + u'>'),
+                  kDepth);
+        EXPECT_TRUE(html.contains(
+            QStringLiteral("<table id=\"deep\"><tbody><tr><td>cell one</td><td>"
+                           "<a href=\"/deep?x=1\">deepest</a></td></tr></tbody></table>"
+                           "<form action=\"/send\"><input name=\"q\" value=\"v\"></form>")));
+        // Closed wrappers leave what follows them outside, as in the shallow page.
+        if (*c.close)
+            EXPECT_TRUE(html.endsWith(u"<p>after</p>"));
+        else
+            EXPECT_TRUE(html.contains(u"<p>after</p>"));
+    }
+}
+
+TEST(WebDocumentParse, LargePageIsReadWhole) {
     QByteArray html = "<html><body>";
-    for (int i = 0; html.size() < 200 * 1024; ++i)
+    int titles = 0;
+    for (; html.size() < 200 * 1024; ++titles)
         html += "<table><tr><td><table><tr><td><a href=\"/Exec/v4_item.asp?item_id=" +
-                QByteArray::number(i) + "\">Title number " + QByteArray::number(i) +
+                QByteArray::number(titles) + "\">Title number " + QByteArray::number(titles) +
                 "</a></td><td>Some <b>text</b> &amp; more<br>lines</td></tr></table></td>"
                 "<td><p>Paragraph</p></td></tr></table>\n";
-    QElapsedTimer clock;
-    clock.start();
     const WebDocument page = WebDocument::Parse(html, kPageUrl);
-    const qint64 took = clock.elapsed();
-    EXPECT_GT(page.links().size(), 1000);
-    // A few milliseconds here; the bound leaves room for a busy machine, not for a parse
-    // that grows with the square of the page.
-    EXPECT_LT(took, 250) << took << " ms";
+    ASSERT_EQ(page.links().size(), titles);
+    EXPECT_EQ(page.links().last().text, QStringLiteral("Title number %1").arg(titles - 1));
 }
 
 }  // namespace

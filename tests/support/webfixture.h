@@ -33,6 +33,7 @@ struct WebAnswer {
     QList<QPair<QByteArray, QByteArray>> headers = {};    // further headers, e.g. Location
     std::chrono::milliseconds delay{0};                   // waited before answering
     bool silent = false;                                  // reads the request, never answers
+    bool sendsLength = true;  // false: no Content-Length, the closed connection ends the body
 };
 
 struct WebRequest {

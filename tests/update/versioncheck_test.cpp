@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QNetworkReply>
 #include <QTcpServer>
 #include <QTimer>
 
@@ -135,19 +136,18 @@ TEST_F(StartupUpdateCheckTest, EmptyFileCountsAsUnreachable) {
     EXPECT_FALSE(flags.NoUpdate);
 }
 
-TEST_F(StartupUpdateCheckTest, SilentServerIsLeftAtTheTimeLimit) {
+TEST_F(StartupUpdateCheckTest, LateServerIsLeftAtTheTimeLimit) {
+    // The file would come in the end: only the limit keeps it from being taken.
     WebFixture site;
-    site.answerPrefix(u"/", {.silent = true});
+    site.answerPrefix(u"/", {.body = VersionText().toUtf8(), .delay = 10s});
     pointAt(site.siteUrl());
     QElapsedTimer clock;
     clock.start();
     const StartupCheckOutcome outcome = check(300ms);
-    const qint64 took = clock.elapsed();
+    EXPECT_GE(clock.elapsed(), 250);
     EXPECT_EQ(site.requests().size(), 1);
     EXPECT_FALSE(outcome.fetched);
     EXPECT_TRUE(flags.SiteUnreachable);
-    EXPECT_GE(took, 250);
-    EXPECT_LT(took, 2000);
 }
 
 TEST_F(StartupUpdateCheckTest, EventLoopRunsWhileWaiting) {
@@ -171,11 +171,10 @@ TEST_F(StartupUpdateCheckTest, UnreachableSitesFailWithoutWaitingForTheLimit) {
                                  QStringLiteral("ftp://127.0.0.1/")}) {
         pointAt(where);
         flags = {};
-        QElapsedTimer clock;
-        clock.start();
         const StartupCheckOutcome outcome = check(10s);
-        EXPECT_LT(clock.elapsed(), 2000) << where.toStdString();
         EXPECT_FALSE(outcome.fetched) << where.toStdString();
+        // The failure's own error, not the time limit's.
+        EXPECT_NE(outcome.failure.number, QNetworkReply::TimeoutError) << where.toStdString();
         EXPECT_TRUE(flags.SiteUnreachable) << where.toStdString();
         EXPECT_FALSE(flags.NoUpdate) << where.toStdString();
         EXPECT_FALSE(outcome.failure.description.isEmpty()) << where.toStdString();
