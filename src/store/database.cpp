@@ -50,6 +50,14 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
 }  // namespace
 
+Error EngineError(sqlite3* db) {
+    if (!db) return {3704, QStringLiteral("Operation is not allowed when the object is closed.")};
+    const int code = sqlite3_extended_errcode(db);
+    const int primary = code & 0xFF;
+    const int number = primary == SQLITE_ERROR ? kSyntaxErrorNumber : kEngineErrorNumber;
+    return {number, QString::fromUtf8(sqlite3_errmsg(db))};
+}
+
 ColumnKind KindOfDeclaredType(const QString& declaredType) {
     const QString t = declaredType.toUpper();
     if (t.startsWith(QLatin1StringView("DATE"))) return ColumnKind::Date;
@@ -163,8 +171,16 @@ void Statement::reset() {
     }
 }
 
-bool Statement::nextRow() {
-    return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW;
+Result<Step> Statement::nextRow() {
+    if (!m_stmt) return Error{kEngineErrorNumber, QStringLiteral("The statement is not prepared.")};
+    switch (sqlite3_step(m_stmt)) {
+        case SQLITE_ROW:
+            return Step::Row;
+        case SQLITE_DONE:
+            return Step::End;
+        default:
+            return EngineError(sqlite3_db_handle(m_stmt));
+    }
 }
 
 bool Statement::isNull(int i) const {
@@ -265,11 +281,21 @@ void Database::close() {
 }
 
 Error Database::lastError() const {
-    if (!m_db) return {3704, QStringLiteral("Operation is not allowed when the object is closed.")};
-    const int code = sqlite3_extended_errcode(m_db);
-    const int primary = code & 0xFF;
-    const int number = primary == SQLITE_ERROR ? kSyntaxErrorNumber : kEngineErrorNumber;
-    return {number, QString::fromUtf8(sqlite3_errmsg(m_db))};
+    return EngineError(m_db);
+}
+
+Status Database::checkIntegrity() {
+    Result<Statement> check = prepare(QStringLiteral("PRAGMA integrity_check"));
+    if (!check) return check.error();
+    QStringList findings;
+    for (;;) {
+        const Result<Step> step = check.value().nextRow();
+        if (!step) return step.error();
+        if (*step == Step::End) break;
+        findings << check->value(0, ColumnKind::Text).toString();
+    }
+    if (findings == QStringList{QStringLiteral("ok")}) return {};
+    return Error{kEngineErrorNumber, findings.join(QLatin1Char('\n'))};
 }
 
 Result<Statement> Database::prepare(const QString& sql) {
@@ -328,7 +354,10 @@ std::optional<TableInfo> Database::readTable(const QString& name) {
                          QLatin1Char('"')));
     if (!pragma) return std::nullopt;
     TableInfo table;
-    while (sqlite3_step(pragma->handle()) == SQLITE_ROW) {
+    for (;;) {
+        const Result<Step> step = pragma.value().nextRow();
+        if (!step) return std::nullopt;
+        if (*step == Step::End) break;
         table.columns.push_back({pragma->value(1, ColumnKind::Text).toString(),
                                  KindOfDeclaredType(pragma->value(2, ColumnKind::Text).toString()),
                                  QString()});
