@@ -204,8 +204,8 @@ QVariant Statement::value(int i, ColumnKind kind) const {
                 return sqlite3_column_double(m_stmt, i);
             break;
         case ColumnKind::Boolean:
-            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-                return sqlite3_column_int64(m_stmt, i) != 0;
+            if (type == SQLITE_INTEGER) return sqlite3_column_int64(m_stmt, i) != 0;
+            if (type == SQLITE_FLOAT) return sqlite3_column_double(m_stmt, i) != 0;  // 0.5 too
             break;
         case ColumnKind::Date:
             if (type == SQLITE_TEXT) {
