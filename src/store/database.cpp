@@ -48,6 +48,12 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     sqlite3_result_int(context, MatchesLikePattern(textArg(argv[0]), textArg(argv[1]), escape));
 }
 
+// The engine reads a statement's text only up to a NUL character: the rest would be lost
+// without a word. Texts that hold one are bound, or written with char(0) by the translation.
+Error nulInStatement() {
+    return {kSyntaxErrorNumber, QStringLiteral("The statement contains a NUL character.")};
+}
+
 }  // namespace
 
 Error EngineError(sqlite3* db) {
@@ -300,6 +306,7 @@ Status Database::checkIntegrity() {
 
 Result<Statement> Database::prepare(const QString& sql) {
     if (!m_db) return lastError();
+    if (sql.contains(QChar(0))) return nulInStatement();
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
@@ -316,6 +323,7 @@ Result<Statement> Database::prepare(const QString& sql) {
 
 Status Database::exec(const QString& sql) {
     if (!m_db) return lastError();
+    if (sql.contains(QChar(0))) return nulInStatement();
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     // Scripts that change tables make the cached column lists stale, even when they fail
     // part-way.

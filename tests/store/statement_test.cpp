@@ -73,4 +73,17 @@ TEST_F(StatementTest, TheIntegrityCheckFailsOnADamagedFileWithTheEnginesFinding)
         << qPrintable(check.error().description);
 }
 
+TEST_F(StatementTest, AStatementHoldingANulIsRefusedNotCutShort) {
+    Result<std::shared_ptr<Database>> db = Database::open(m_path);
+    ASSERT_TRUE(db.isOk());
+    const QString nul(QChar(0));
+    for (const QString& sql :
+         {QStringLiteral("DELETE FROM owner") + nul + QStringLiteral(" WHERE id = 0"),
+          QStringLiteral("DELETE FROM owner WHERE owner = '") + nul + QStringLiteral("'")}) {
+        EXPECT_FALSE((*db)->prepare(sql).isOk()) << qPrintable(sql);
+        EXPECT_FALSE((*db)->exec(sql).isOk()) << qPrintable(sql);
+    }
+    EXPECT_NE(queryRaw(QStringLiteral("SELECT count(*) FROM owner")), QStringLiteral("0"));
+}
+
 }  // namespace
