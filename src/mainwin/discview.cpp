@@ -1,6 +1,7 @@
 #include "mainwin/discview.h"
 
 #include "shell/services.h"
+#include "shell/sqllike.h"
 
 #include <cmath>
 
@@ -38,16 +39,26 @@ QuickFilter RatioFilter(const QString& ratio) {
         QStringLiteral("SELECT * FROM dvd WHERE ratio = '%1' ORDER BY title").arg(SqlQuote(ratio))};
 }
 
+namespace {
+
+// The discs whose column holds the value somewhere, the value's own "%" and "_" standing
+// for themselves.
+QString containsStatement(const QString& column, const QString& value) {
+    return QStringLiteral("SELECT * FROM dvd WHERE ") + column + QStringLiteral(" LIKE '%") +
+           SqlQuote(LikeLiteral(value)) + QStringLiteral("%'") + LikeEscapeClause() +
+           QStringLiteral(" ORDER BY title");
+}
+
+}  // namespace
+
 QuickFilter DirectorFilter(const QString& director) {
     return {kCaptionPrefix + QStringLiteral("Search for '%1' as Director").arg(director),
-            QStringLiteral("SELECT * FROM dvd WHERE director LIKE '%%1%' ORDER BY title")
-                .arg(SqlQuote(director))};
+            containsStatement(QStringLiteral("director"), director)};
 }
 
 QuickFilter CastFilter(const QString& name) {
     return {kCaptionPrefix + QStringLiteral("Search for '%1' in Actor/Actress").arg(name),
-            QStringLiteral("SELECT * FROM dvd WHERE stars LIKE '%%1%' ORDER BY title")
-                .arg(SqlQuote(name))};
+            containsStatement(QStringLiteral("stars"), name)};
 }
 
 QuickFilter AwardFilter() {
@@ -174,8 +185,7 @@ QuickFilter OwnerFilter(const QString& owner) {
 
 QuickFilter GenreFilter(const QString& genre) {
     return {kCaptionPrefix + QStringLiteral("Genres - ") + genre,
-            QStringLiteral("SELECT * FROM dvd WHERE genre LIKE '%%1%' ORDER BY title")
-                .arg(SqlQuote(genre))};
+            containsStatement(QStringLiteral("genre"), genre)};
 }
 
 QString SlideShowShortcutsText() {

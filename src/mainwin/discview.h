@@ -29,7 +29,8 @@ struct QuickFilter {
     QString caption;
     QString sql;
 };
-// The quick filters of the one-disc view. Texts go into the statements quoted, and the
+// The quick filters of the one-disc view. Texts go into the statements quoted (and, where
+// a filter looks for them inside a column, with their LIKE wildcards escaped), and the
 // year only when it is a number.
 std::optional<QuickFilter> YearFilter(const QString& year);
 QuickFilter RatingFilter(const QString& rating);
@@ -77,7 +78,7 @@ Result<QString> GenreListText(const QString& genreList);
 // value that is not a number is shown as it is.
 QString PriceText(const QVariant& price, const QLocale& locale = QLocale::system());
 // Its quick filters. The purchase date only when the text is a month/day/year date;
-// owner and genre go into the statements quoted.
+// owner and genre go into the statements quoted, the genre's wildcards escaped.
 std::optional<QuickFilter> PurchaseFilter(const QString& dateText);
 QuickFilter OwnerFilter(const QString& owner);
 QuickFilter GenreFilter(const QString& genre);

@@ -147,6 +147,18 @@ Status DeleteGenre(Catalogue& catalogue, qint64 id) {
     return runWork(catalogue, QStringLiteral("DELETE * FROM genre") + byId(id));
 }
 
+std::optional<QString> OwnerNameRefusal(const QString& name) {
+    if (name.trimmed().isEmpty()) return QStringLiteral("Please enter a name.");
+    return std::nullopt;
+}
+
+std::optional<QString> GenreNameRefusal(const QString& name) {
+    if (std::optional<QString> refusal = OwnerNameRefusal(name)) return refusal;
+    if (name.contains(QLatin1Char(kEntryMark)))
+        return QStringLiteral("A genre name cannot contain \"~\".");
+    return std::nullopt;
+}
+
 std::optional<QString> RenamedGenreList(const QString& list, const QString& oldName,
                                         const QString& newName) {
     const QByteArray text = list.toUtf8();

@@ -38,6 +38,12 @@ Status RenameGenre(Catalogue& catalogue, qint64 id, const QString& newName, cons
 // Genre lists of discs keep the name.
 Status DeleteGenre(Catalogue& catalogue, qint64 id);
 
+// Why a name typed for an owner or a genre cannot be stored, or nothing when it can. A
+// name needs more than blanks; a genre name cannot hold "~", which opens every entry of a
+// disc's genre list: renaming a genre to "A~B" would split it in two on every disc.
+std::optional<QString> OwnerNameRefusal(const QString& name);
+std::optional<QString> GenreNameRefusal(const QString& name);
+
 // A disc's genre list ("~Action~Drama") with its first entry equal to oldName (letter case
 // ignored) replaced by newName; nothing when no entry is. An entry is the text between a
 // "~" and the next "~" or the end, so "~Dramatic" never matches "Drama".

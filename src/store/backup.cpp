@@ -45,14 +45,10 @@ Status compactInto(const QString& source, const QString& target) {
     // The fresh copy must be sound before it replaces anything.
     Result<std::shared_ptr<Database>> copy = Database::open(target, true);
     if (!copy) return copy.error();
-    Result<Statement> check = (*copy)->prepare(QStringLiteral("PRAGMA integrity_check"));
-    if (!check) return check.error();
-    Statement& statement = check.value();
-    QString verdict;
-    while (statement.nextRow()) verdict += statement.value(0, ColumnKind::Text).toString();
-    if (verdict != QLatin1StringView("ok"))
-        return Error{kEngineErrorNumber,
-                     QStringLiteral("The compacted catalogue did not pass its check: ") + verdict};
+    if (Status s = (*copy)->checkIntegrity(); !s)
+        return Error{s.error().number,
+                     QStringLiteral("The compacted catalogue did not pass its check: ") +
+                         s.error().description};
     return {};
 }
 

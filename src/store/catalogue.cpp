@@ -46,6 +46,21 @@ const QStringList& AwardGenres() {
 
 namespace {
 
+// A yes/no value as the desktop database, and the programs converting from it, store one:
+// a number (true is -1 there, 1 elsewhere: any number but 0), a number written as text, or
+// a word ("True", "Yes", letter case aside).
+bool IsYes(const QVariant& value) {
+    if (value.isNull()) return false;
+    if (value.typeId() == QMetaType::Bool) return value.toBool();
+    const QString text = value.toString().trimmed();
+    if (text.compare(QLatin1StringView("True"), Qt::CaseInsensitive) == 0 ||
+        text.compare(QLatin1StringView("Yes"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool isNumber = false;
+    const double number = text.toDouble(&isNumber);
+    return isNumber && number != 0;
+}
+
 // Folds the best-picture flag of every disc into its genre list. The walk is one
 // transaction, so a failure part-way leaves no disc half done.
 Status foldBestPicture(Catalogue& catalogue) {
@@ -57,7 +72,7 @@ Status foldBestPicture(Catalogue& catalogue) {
     if (Status s = catalogue.connection().BeginTrans(); !s) return s;
     while (!walk.IsEOF()) {
         QString genres = walk.Text(QStringLiteral("genre")).trimmed();
-        if (walk.Text(QStringLiteral("bestpic")).trimmed() == QLatin1StringView("True"))
+        if (IsYes(walk.Value(QStringLiteral("bestpic"))))
             genres += QStringLiteral("~Academy Award: Best Picture");
         Status s = walk.SetValue(QStringLiteral("genre"), genres);
         if (s) s = walk.Update();

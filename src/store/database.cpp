@@ -48,7 +48,21 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     sqlite3_result_int(context, MatchesLikePattern(textArg(argv[0]), textArg(argv[1]), escape));
 }
 
+// The engine reads a statement's text only up to a NUL character: the rest would be lost
+// without a word. Texts that hold one are bound, or written with char(0) by the translation.
+Error nulInStatement() {
+    return {kSyntaxErrorNumber, QStringLiteral("The statement contains a NUL character.")};
+}
+
 }  // namespace
+
+Error EngineError(sqlite3* db) {
+    if (!db) return {3704, QStringLiteral("Operation is not allowed when the object is closed.")};
+    const int code = sqlite3_extended_errcode(db);
+    const int primary = code & 0xFF;
+    const int number = primary == SQLITE_ERROR ? kSyntaxErrorNumber : kEngineErrorNumber;
+    return {number, QString::fromUtf8(sqlite3_errmsg(db))};
+}
 
 ColumnKind KindOfDeclaredType(const QString& declaredType) {
     const QString t = declaredType.toUpper();
@@ -163,8 +177,16 @@ void Statement::reset() {
     }
 }
 
-bool Statement::nextRow() {
-    return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW;
+Result<Step> Statement::nextRow() {
+    if (!m_stmt) return Error{kEngineErrorNumber, QStringLiteral("The statement is not prepared.")};
+    switch (sqlite3_step(m_stmt)) {
+        case SQLITE_ROW:
+            return Step::Row;
+        case SQLITE_DONE:
+            return Step::End;
+        default:
+            return EngineError(sqlite3_db_handle(m_stmt));
+    }
 }
 
 bool Statement::isNull(int i) const {
@@ -188,8 +210,8 @@ QVariant Statement::value(int i, ColumnKind kind) const {
                 return sqlite3_column_double(m_stmt, i);
             break;
         case ColumnKind::Boolean:
-            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-                return sqlite3_column_int64(m_stmt, i) != 0;
+            if (type == SQLITE_INTEGER) return sqlite3_column_int64(m_stmt, i) != 0;
+            if (type == SQLITE_FLOAT) return sqlite3_column_double(m_stmt, i) != 0;  // 0.5 too
             break;
         case ColumnKind::Date:
             if (type == SQLITE_TEXT) {
@@ -265,15 +287,26 @@ void Database::close() {
 }
 
 Error Database::lastError() const {
-    if (!m_db) return {3704, QStringLiteral("Operation is not allowed when the object is closed.")};
-    const int code = sqlite3_extended_errcode(m_db);
-    const int primary = code & 0xFF;
-    const int number = primary == SQLITE_ERROR ? kSyntaxErrorNumber : kEngineErrorNumber;
-    return {number, QString::fromUtf8(sqlite3_errmsg(m_db))};
+    return EngineError(m_db);
+}
+
+Status Database::checkIntegrity() {
+    Result<Statement> check = prepare(QStringLiteral("PRAGMA integrity_check"));
+    if (!check) return check.error();
+    QStringList findings;
+    for (;;) {
+        const Result<Step> step = check.value().nextRow();
+        if (!step) return step.error();
+        if (*step == Step::End) break;
+        findings << check->value(0, ColumnKind::Text).toString();
+    }
+    if (findings == QStringList{QStringLiteral("ok")}) return {};
+    return Error{kEngineErrorNumber, findings.join(QLatin1Char('\n'))};
 }
 
 Result<Statement> Database::prepare(const QString& sql) {
     if (!m_db) return lastError();
+    if (sql.contains(QChar(0))) return nulInStatement();
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
@@ -290,6 +323,7 @@ Result<Statement> Database::prepare(const QString& sql) {
 
 Status Database::exec(const QString& sql) {
     if (!m_db) return lastError();
+    if (sql.contains(QChar(0))) return nulInStatement();
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     // Scripts that change tables make the cached column lists stale, even when they fail
     // part-way.
@@ -328,7 +362,10 @@ std::optional<TableInfo> Database::readTable(const QString& name) {
                          QLatin1Char('"')));
     if (!pragma) return std::nullopt;
     TableInfo table;
-    while (sqlite3_step(pragma->handle()) == SQLITE_ROW) {
+    for (;;) {
+        const Result<Step> step = pragma.value().nextRow();
+        if (!step) return std::nullopt;
+        if (*step == Step::End) break;
         table.columns.push_back({pragma->value(1, ColumnKind::Text).toString(),
                                  KindOfDeclaredType(pragma->value(2, ColumnKind::Text).toString()),
                                  QString()});

@@ -39,6 +39,12 @@ struct TableInfo {
 // Generic failure number of the engine, as the error box shows it.
 inline constexpr int kEngineErrorNumber = -2147467259;
 
+// The last failure of the engine on a connection, as the error box shows it.
+Error EngineError(sqlite3* db);
+
+// What a step through a statement's rows came to (an engine failure is an error instead).
+enum class Step { Row, End };
+
 // A compiled statement; finalised when destroyed.
 class Statement {
 public:
@@ -56,8 +62,9 @@ public:
     QString declaredType(int i) const;
     void bind(int index, const QVariant& value);  // 1-based, as the engine counts
     void reset();
-    // Steps to the next row: true while there is one (a failure ends the rows too).
-    bool nextRow();
+    // Steps to the next row: Step::Row while there is one, Step::End past the last. A
+    // failure of the engine (a damaged file, an overflow) is an error, never an end.
+    Result<Step> nextRow();
     // The value of a column of the current row, as the column's kind reads it.
     QVariant value(int i, ColumnKind kind) const;
     bool isNull(int i) const;
@@ -89,6 +96,8 @@ public:
     Status run(Statement& statement);
     // The last failure of the engine, as the error box shows it.
     Error lastError() const;
+    // Whether the engine finds the file sound; otherwise what it found, as an error.
+    Status checkIntegrity();
 
     // The table's columns, or nothing when there is no such table. Cached until the
     // schema changes.

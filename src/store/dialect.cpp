@@ -4,12 +4,17 @@
 #include "store/sqltokens.h"
 
 #include <map>
+#include <set>
 
 namespace {
 
 Error syntaxError(const QString& what) {
     return Error{kSyntaxErrorNumber, what};
 }
+
+const QString kTopAndLimit = QStringLiteral("TOP and LIMIT cannot be used in the same query.");
+const QString kTopInCombinedQuery =
+    QStringLiteral("TOP cannot be used in a query that combines several SELECT statements.");
 
 // After "FROM": the single table's name token, its alias token (or npos) and the index of
 // the first token after them; nothing when the FROM names more than one table.
@@ -49,7 +54,8 @@ QString dateLiteral(const Token& token, bool& ok) {
 
 std::optional<QDate> ParseDialectDate(const QString& text) {
     const QString t = text.trimmed();
-    QDate date = QDate::fromString(t, Qt::ISODate);
+    // Year first: exactly the ten characters of the form, nothing after them.
+    QDate date = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
     if (date.isValid()) return date;
     const QStringList parts = t.split(QLatin1Char('/'));
     if (parts.size() != 3) return std::nullopt;
@@ -81,6 +87,7 @@ Result<QString> TranslateStatement(const QString& sql, const SchemaLookup* schem
     Tokens out;
     out.reserve(tokens.size() + 8);
     std::map<int, QString> pendingLimit;  // nesting depth → the TOP of that SELECT
+    std::set<int> combined;               // depths where a UNION, EXCEPT or INTERSECT stood
     int depth = 0;
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
@@ -97,6 +104,7 @@ Result<QString> TranslateStatement(const QString& sql, const SchemaLookup* schem
             ++depth;
             out.push_back(t);
         } else if (t.isSymbol(QLatin1StringView(")"))) {
+            combined.erase(depth);
             if (auto it = pendingLimit.find(depth); it != pendingLimit.end()) {
                 out.push_back({TokenKind::Space, QStringLiteral(" ")});
                 out.push_back({TokenKind::Word, QStringLiteral("LIMIT")});
@@ -105,6 +113,16 @@ Result<QString> TranslateStatement(const QString& sql, const SchemaLookup* schem
                 pendingLimit.erase(it);
             }
             --depth;
+            out.push_back(t);
+        } else if (t.isWord(QLatin1StringView("LIMIT"))) {
+            // TOP becomes a LIMIT, and a query has only one.
+            if (pendingLimit.count(depth)) return syntaxError(kTopAndLimit);
+            out.push_back(t);
+        } else if (t.isWord(QLatin1StringView("UNION")) || t.isWord(QLatin1StringView("EXCEPT")) ||
+                   t.isWord(QLatin1StringView("INTERSECT"))) {
+            // The LIMIT would cut the combined rows, where TOP cuts those of its own SELECT.
+            if (pendingLimit.count(depth)) return syntaxError(kTopInCombinedQuery);
+            combined.insert(depth);
             out.push_back(t);
         } else if (t.isWord(QLatin1StringView("len"))) {
             const size_t next = SkipSpace(tokens, i + 1);
@@ -153,6 +171,7 @@ Result<QString> TranslateStatement(const QString& sql, const SchemaLookup* schem
                 const size_t after = SkipSpace(tokens, count + 1);
                 if (after < tokens.size() && tokens[after].isWord(QLatin1StringView("PERCENT")))
                     return syntaxError(QStringLiteral("TOP n PERCENT is not supported."));
+                if (combined.count(depth)) return syntaxError(kTopInCombinedQuery);
                 pendingLimit[depth] = tokens[count].text;
                 k = after;
             }

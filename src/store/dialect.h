@@ -11,12 +11,14 @@
 // Translates a statement of the desktop-database dialect the program writes into the
 // engine's SQL, in one place:
 //   #10/15/2003#          → '2003-10-15' (dates are stored as text, year first)
-//   SELECT TOP n …        → SELECT … LIMIT n
+//   SELECT TOP n …        → SELECT … LIMIT n (refused beside a LIMIT of the same query,
+//                           and in a query combining SELECTs with UNION, EXCEPT, INTERSECT)
 //   len(x)                → length(x)
 //   DELETE * FROM t       → DELETE FROM t
 //   ALTER TABLE t DROP CONSTRAINT c → DROP INDEX c
 //   a & b                 → a || b
-//   "text", [name]        → 'text', [name]
+//   "text", [name]        → 'text', [name] (`name` when the name holds a "]")
+//   'a<NUL>b'             → ('a' || char(0) || 'b'): the engine reads text only to a NUL
 //   SELECT * FROM t       → the columns listed in the table's documented order, where it
 //                           differs from the stored one or a column is kept apart
 //   a column kept apart   → (SELECT c FROM store WHERE store.id = t.id), named c in a

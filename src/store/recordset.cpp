@@ -479,7 +479,9 @@ QVariant Recordset::blobValue(int index) const {
     }
     read.bind(1, QVariant::fromValue<qlonglong>(m_keys[static_cast<size_t>(m_position)]));
     QVariant value;
-    if (read.nextRow()) value = read.value(0, field.kind);
+    // Value has no way to report a failure: a picture that cannot be read reads as none.
+    if (const Result<Step> step = read.nextRow(); step && *step == Step::Row)
+        value = read.value(0, field.kind);
     read.reset();  // no statement stays active between calls
     m_blobs[index] = value;
     return value;

@@ -77,6 +77,9 @@ Result<Tokens> Tokenize(const QString& sql) {
             const qsizetype end = readDelimited(sql, i, close, inner);
             if (end < 0 || inner.isEmpty())
                 return syntaxError(QStringLiteral("Invalid bracketing of name."));
+            // The engine would read the name only up to the NUL.
+            if (inner.contains(QChar(0)))
+                return syntaxError(QStringLiteral("A name cannot contain a NUL character."));
             tokens.push_back({TokenKind::QuotedName, inner});
             i = end;
         } else if (c == QLatin1Char('#')) {
@@ -86,6 +89,8 @@ Result<Tokens> Tokenize(const QString& sql) {
                 return syntaxError(QStringLiteral("Syntax error in date in query expression."));
             tokens.push_back({TokenKind::Date, inner.trimmed()});
             i = end;
+        } else if (c.isNull()) {
+            return syntaxError(QStringLiteral("Invalid NUL character in query expression."));
         } else {
             static const QLatin1StringView pairs[] = {
                 QLatin1StringView("<>"), QLatin1StringView("<="), QLatin1StringView(">="),
@@ -101,10 +106,34 @@ Result<Tokens> Tokenize(const QString& sql) {
     return tokens;
 }
 
+namespace {
+
+// Brackets cannot carry a closing bracket: such a name goes between back quotes, each back
+// quote inside doubled, so that nothing in a name can end its quoting.
+QString quotedName(const QString& name) {
+    if (!name.contains(QLatin1Char(']'))) return QLatin1Char('[') + name + QLatin1Char(']');
+    return QLatin1Char('`') + QString(name).replace(QLatin1Char('`'), QStringLiteral("``")) +
+           QLatin1Char('`');
+}
+
+// A text literal ('…', quotes inside doubled) holding NUL characters, which would end the
+// statement's text for the engine: the pieces around them joined with char(0).
+QString textWithNuls(const QString& literal) {
+    const QStringList pieces = literal.mid(1, literal.size() - 2).split(QChar(0));
+    QStringList parts;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0) parts << QStringLiteral("char(0)");
+        if (!pieces[i].isEmpty()) parts << QLatin1Char('\'') + pieces[i] + QLatin1Char('\'');
+    }
+    return QLatin1Char('(') + parts.join(QStringLiteral(" || ")) + QLatin1Char(')');
+}
+
+}  // namespace
+
 QString QuoteName(const QString& name) {
     bool plain = !name.isEmpty() && isNameStart(name[0]);
     for (QChar c : name) plain = plain && isNamePart(c) && c.unicode() < 0x80;
-    return plain ? name : QLatin1Char('[') + name + QLatin1Char(']');
+    return plain ? name : quotedName(name);
 }
 
 QString Render(const Tokens& tokens) {
@@ -113,7 +142,10 @@ QString Render(const Tokens& tokens) {
         QString text;
         switch (token.kind) {
             case TokenKind::QuotedName:
-                text = QLatin1Char('[') + token.text + QLatin1Char(']');
+                text = quotedName(token.text);
+                break;
+            case TokenKind::String:
+                text = token.text.contains(QChar(0)) ? textWithNuls(token.text) : token.text;
                 break;
             case TokenKind::Date:
                 text = QLatin1Char('#') + token.text + QLatin1Char('#');

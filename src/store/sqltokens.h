@@ -3,6 +3,7 @@
 #include "shell/result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -14,7 +15,8 @@ enum class TokenKind {
     Space,
     Word,  // a keyword or a plain name
     Number,
-    String,      // text: the literal as written for the engine, quotes included
+    String,      // text: the literal as written for the engine, quotes included (a NUL
+                 // character is kept here; Render writes it as char(0))
     QuotedName,  // [name] or `name`: text holds the bare name
     Date,        // #...#: text holds what stood between the signs
     Symbol,      // operators and punctuation, one token each
@@ -34,7 +36,8 @@ struct Token {
 
 using Tokens = std::vector<Token>;
 
-// Splits a statement into tokens. Fails on an unterminated text, date or name.
+// Splits a statement into tokens. Fails on an unterminated text, date or name, and on a
+// NUL character anywhere but in a text.
 Result<Tokens> Tokenize(const QString& sql);
 
 // Writes tokens back as engine text. Adjacent symbols that the engine would read as
@@ -54,7 +57,8 @@ bool IsJoinWord(const Token& t);
 // level), or tokens.size().
 size_t FindFrom(const Tokens& tokens, size_t from);
 
-// The engine's quoting of a name when it needs it.
+// The engine's quoting of a name when it needs it: [name], or `name` (back quotes inside
+// doubled) when the name holds a "]".
 QString QuoteName(const QString& name);
 
 // Error number the engine reports for statements it cannot read.

@@ -257,6 +257,27 @@ TEST_F(EntryFormTest, EditsTheShownDiscAndKeepsItsStoredCover) {
               QStringLiteral("117 min's|Director's cut"));
 }
 
+TEST_F(EntryFormTest, TextsHoldingANulCharacterAreStoredWhole) {
+    const QString nul(QChar(0));
+    openForm(false);
+    // "Alien" exists: the title up to its NUL is no duplicate of the whole title.
+    fillValidDisc(QStringLiteral("Alien") + nul + QStringLiteral(" OR 1=1"));
+    child<QPlainTextEdit>("txtNote")->setPlainText(QStringLiteral("a") + nul + QStringLiteral("b"));
+    clickAdd();
+    EXPECT_TRUE(services().messages.empty());
+    ASSERT_EQ(discCount(), QStringLiteral("3"));
+    EXPECT_EQ(queryRaw(QStringLiteral("SELECT hex(title) || '|' || hex(notes) FROM dvd WHERE id = "
+                                      "(SELECT max(id) FROM dvd)")),
+              QStringLiteral("416C69656E00204F5220313D31|610062"));
+
+    // The whole title is what a second disc is compared with.
+    fillValidDisc(QStringLiteral("Alien") + nul + QStringLiteral(" OR 1=1"));
+    clickAdd();  // no answer queued: No
+    ASSERT_EQ(services().messages.size(), 1u);
+    EXPECT_EQ(services().messages[0].text, entry::DuplicateTitleQuestion());
+    EXPECT_EQ(discCount(), QStringLiteral("3"));
+}
+
 TEST_F(EntryFormTest, AnEditedDiscThatLeavesTheSelectionGivesWayToTheLast) {
     m_main->ShowDVD(QStringLiteral("Shelvio:   Old"),
                     QStringLiteral("SELECT * FROM dvd WHERE year < 1980 ORDER BY title"));

@@ -68,7 +68,8 @@ TEST(AddInfoText, FiltersQuoteTextsAndTakeOnlyDates) {
     const QuickFilter genre = GenreFilter(QStringLiteral("Kids' Films"));
     EXPECT_EQ(genre.caption, QStringLiteral("Shelvio:   Genres - Kids' Films"));
     EXPECT_EQ(genre.sql,
-              QStringLiteral("SELECT * FROM dvd WHERE genre LIKE '%Kids'' Films%' ORDER BY title"));
+              QStringLiteral(
+                  "SELECT * FROM dvd WHERE genre LIKE '%Kids'' Films%' ESCAPE '!' ORDER BY title"));
 }
 
 class AddInfoWindowTest : public MainWindowFixture {

@@ -1,4 +1,7 @@
+#include "cataloguefixture.h"
+
 #include "mainwin/discview.h"
+#include "store/recordset.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +27,8 @@ TEST(DiscView, QuickFiltersQuoteWhatTheyAreGiven) {
               QStringLiteral("Shelvio:   Rated PG-13"));
     EXPECT_EQ(
         DirectorFilter(QStringLiteral("Peter O'Toole")).sql,
-        QStringLiteral("SELECT * FROM dvd WHERE director LIKE '%Peter O''Toole%' ORDER BY title"));
+        QStringLiteral(
+            "SELECT * FROM dvd WHERE director LIKE '%Peter O''Toole%' ESCAPE '!' ORDER BY title"));
     EXPECT_EQ(DirectorFilter(QStringLiteral("Peter O'Toole")).caption,
               QStringLiteral("Shelvio:   Search for 'Peter O'Toole' as Director"));
     EXPECT_EQ(CastFilter(QStringLiteral("Tom Hanks")).caption,
@@ -40,6 +44,44 @@ TEST(DiscView, QuickFiltersQuoteWhatTheyAreGiven) {
     EXPECT_FALSE(YearFilter(QString()).has_value());
     EXPECT_EQ(AwardFilter().sql,
               QStringLiteral("SELECT * FROM dvd WHERE genre LIKE '%Academy Award%' ORDER BY year"));
+}
+
+class QuickFilterOnACatalogue : public CatalogueFixture {};
+
+TEST_F(QuickFilterOnACatalogue, WildcardsInTheValueMatchOnlyThemselves) {
+    const QString columns = QStringLiteral("director, stars, genre");
+    addDisc(QStringLiteral("A"), 2000, columns,
+            QStringLiteral("'Ann_Lee', '50% Man, Tom', '~Sci_Fi~Drama'"));
+    addDisc(QStringLiteral("B"), 2000, columns,
+            QStringLiteral("'AnnXLee', '500 Man, Tom', '~SciXFi'"));
+    addDisc(QStringLiteral("C"), 2000, columns,
+            QStringLiteral("'Bo!Bo O''Hara', 'Tom', '~Science Fiction'"));
+    OpenCatalogue(m_catalogue);
+    ASSERT_TRUE(m_catalogue.isAvailable());
+    struct Case {
+        QuickFilter filter;
+        const char* titles;
+    };
+    const Case cases[] = {
+        {DirectorFilter(QStringLiteral("Ann_Lee")), "A"},
+        {DirectorFilter(QStringLiteral("Lee")), "A|B"},
+        {DirectorFilter(QStringLiteral("Bo!Bo O'Hara")), "C"},
+        {CastFilter(QStringLiteral("50% Man")), "A"},
+        {CastFilter(QStringLiteral("Tom")), "A|B|C"},
+        {GenreFilter(QStringLiteral("Sci_Fi")), "A"},
+        {GenreFilter(QStringLiteral("Sci")), "A|B|C"},
+    };
+    for (const Case& c : cases) {
+        Recordset rows;
+        const Status opened = rows.Open(c.filter.sql, m_catalogue.connection(), CursorType::Keyset);
+        ASSERT_TRUE(opened.isOk())
+            << qPrintable(c.filter.sql) << ": " << qPrintable(opened.error().description);
+        QStringList titles;
+        for (; !rows.IsEOF(); rows.MoveNext().ignore())
+            titles << rows.Text(QStringLiteral("title"));
+        EXPECT_EQ(titles.join(QLatin1Char('|')).toStdString(), c.titles)
+            << qPrintable(c.filter.sql);
+    }
 }
 
 TEST(DiscView, ADoubleClickWidensToTheWholeName) {

@@ -37,6 +37,34 @@ TEST(RenamedGenreList, ReplacesTheWholeEntryWhateverItsCase) {
     }
 }
 
+TEST(NameRefusal, ANameNeedsTextAndAGenreNameNoSeparator) {
+    struct Case {
+        const char* name;
+        const char* ownerRefusal;  // nullptr: accepted
+        const char* genreRefusal;
+    };
+    const char* noName = "Please enter a name.";
+    const char* separator = "A genre name cannot contain \"~\".";
+    const Case cases[] = {
+        {"", noName, noName},
+        {"  \t ", noName, noName},
+        {"Sci-Fi", nullptr, nullptr},
+        {"Kids' Films", nullptr, nullptr},
+        {"Action~Drama", nullptr, separator},
+        {"~", nullptr, separator},
+        {" Drama~", nullptr, separator},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_EQ(OwnerNameRefusal(name).value_or(QStringLiteral("<accepted>")).toStdString(),
+                  c.ownerRefusal ? c.ownerRefusal : "<accepted>")
+            << c.name;
+        EXPECT_EQ(GenreNameRefusal(name).value_or(QStringLiteral("<accepted>")).toStdString(),
+                  c.genreRefusal ? c.genreRefusal : "<accepted>")
+            << c.name;
+    }
+}
+
 class ReferenceListsTest : public CatalogueFixture {
 protected:
     void SetUp() override {

@@ -514,6 +514,51 @@ TEST_F(SettingsWindowTest, NameDialogsAsDesigned) {
     EXPECT_TRUE(services().messages.empty());
 }
 
+TEST_F(SettingsWindowTest, NameDialogsRefuseAnEmptyNameAndAGenreSeparator) {
+    struct Case {
+        NameDialog::List list;
+        bool renaming;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {NameDialog::List::Owners, false, "", "Please enter a name."},
+        {NameDialog::List::Owners, true, "   ", "Please enter a name."},
+        {NameDialog::List::Genres, false, "", "Please enter a name."},
+        {NameDialog::List::Genres, false, "Crime~Drama", "A genre name cannot contain \"~\"."},
+        {NameDialog::List::Genres, true, "Crime~Drama", "A genre name cannot contain \"~\"."},
+    };
+    const QString before = queryRaw(QStringLiteral(
+        "SELECT (SELECT group_concat(owner, '|') FROM owner) || '/' || (SELECT group_concat(genre, "
+        "'|') FROM genre) || '/' || (SELECT group_concat(genre, '|') FROM dvd)"));
+    const QString dramaId = queryRaw(QStringLiteral("SELECT id FROM genre WHERE genre = 'Drama'"));
+    const QString kimId = queryRaw(QStringLiteral("SELECT id FROM owner WHERE owner = 'Kim'"));
+    for (const Case& c : cases) {
+        services().messages.clear();
+        const bool owners = c.list == NameDialog::List::Owners;
+        std::optional<ReferenceEntry> entry;
+        if (c.renaming)
+            entry = owners ? ReferenceEntry{kimId.toLongLong(), QStringLiteral("Kim")}
+                           : ReferenceEntry{dramaId.toLongLong(), QStringLiteral("Drama")};
+        NameDialog dialog(c.list, m_catalogue, entry);
+        dialog.show();
+        child<QLineEdit>(dialog, "txtTo")->setText(QString::fromUtf8(c.typed));
+        child<QPushButton>(dialog, "cmdOK")->click();
+        ASSERT_EQ(services().messages.size(), 1u) << c.typed;
+        EXPECT_EQ(services().messages[0].text.toStdString(), c.message);
+        EXPECT_EQ(services().messages[0].icon, MessageIcon::Information);
+        EXPECT_EQ(services().messages[0].title, QStringLiteral("Shelvio Info"));
+        // The dialog stays open with the name to correct.
+        EXPECT_TRUE(dialog.isVisible()) << c.typed;
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << c.typed;
+    }
+    EXPECT_EQ(queryRaw(QStringLiteral(
+                  "SELECT (SELECT group_concat(owner, '|') FROM owner) || '/' || (SELECT "
+                  "group_concat(genre, '|') FROM genre) || '/' || (SELECT group_concat(genre, "
+                  "'|') FROM dvd)")),
+              before);
+}
+
 TEST_F(SettingsWindowTest, BackupNeedsTwoPathsThenClosesAndBacksUp) {
     open();
     const QString same = tempPath(QStringLiteral("home/Same.mdb"));

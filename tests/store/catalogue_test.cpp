@@ -58,11 +58,14 @@ TEST_F(CatalogueTest, ACurrentCatalogueOpensUnchanged) {
 class OldCatalogueTest : public CatalogueFixture {
 protected:
     // A catalogue from before the award genres, with or without the best-picture column.
-    void makeOldCatalogue(bool withBestPicture) {
+    void makeOldCatalogue(bool withBestPicture,
+                          const QString& bestPictureType = QStringLiteral("BOOLEAN")) {
+        m_catalogue.close();
         QFile::remove(m_path);
         ASSERT_TRUE(CreateCatalogueFile(m_path, false).isOk());
         runRaw(QStringLiteral("INSERT INTO genre (genre) VALUES ('Comedy'), ('Drama')"));
-        if (withBestPicture) runRaw(QStringLiteral("ALTER TABLE dvd ADD COLUMN bestpic BOOLEAN"));
+        if (withBestPicture)
+            runRaw(QStringLiteral("ALTER TABLE dvd ADD COLUMN bestpic ") + bestPictureType);
     }
 };
 
@@ -94,6 +97,36 @@ TEST_F(OldCatalogueTest, FoldsBestPictureIntoTheGenreListsAndDropsIt) {
     EXPECT_EQ(queryRaw(QStringLiteral("SELECT genre FROM dvd WHERE id = %1").arg(a)),
               QStringLiteral("~Drama~Academy Award: Best Picture"));
     EXPECT_EQ(queryRaw(QStringLiteral("SELECT count(*) FROM genre")), QStringLiteral("9"));
+}
+
+TEST_F(OldCatalogueTest, EveryTrueValueOfBestPictureKeepsTheAward) {
+    // As the desktop database and the converters from it store a yes/no column.
+    struct Case {
+        const char* stored;
+        bool award;
+    };
+    const Case cases[] = {
+        {"1", true},        {"-1", true},       {"2", true},      {"0.5", true},
+        {"'-1'", true},     {"'1'", true},      {"'True'", true}, {"' true '", true},
+        {"'Yes'", true},    {"'YES'", true},    {"0", false},     {"'0'", false},
+        {"''", false},      {"'False'", false}, {"'No'", false},  {"NULL", false},
+        {"'maybe'", false}, {"0.0", false},
+    };
+    for (const char* type : {"BOOLEAN", "INTEGER", "YESNO", "TEXT", ""}) {
+        makeOldCatalogue(true, QString::fromUtf8(type));
+        std::vector<qint64> ids;
+        for (const Case& c : cases)
+            ids.push_back(addDisc(QStringLiteral("A"), 2000, QStringLiteral("genre, bestpic"),
+                                  QStringLiteral("'~Drama', ") + QString::fromUtf8(c.stored)));
+        OpenCatalogue(m_catalogue);
+        ASSERT_TRUE(m_catalogue.isAvailable()) << type;
+        for (size_t i = 0; i < ids.size(); ++i)
+            EXPECT_EQ(queryRaw(QStringLiteral("SELECT genre FROM dvd WHERE id = %1").arg(ids[i]))
+                          .toStdString(),
+                      cases[i].award ? "~Drama~Academy Award: Best Picture" : "~Drama")
+                << type << " " << cases[i].stored;
+    }
+    EXPECT_TRUE(services().messages.empty());
 }
 
 TEST_F(OldCatalogueTest, WithoutTheColumnTheFirstOpeningFailsAndTheNextSucceeds) {

@@ -31,7 +31,9 @@ QString CatalogueFixture::queryRaw(const QString& sql) {
     if (!db) return QStringLiteral("<no file>");
     Result<Statement> statement = (*db)->prepare(sql);
     if (!statement) return QStringLiteral("<error> ") + statement.error().description;
-    if (!statement.value().nextRow()) return QStringLiteral("<no row>");
+    const Result<Step> step = statement.value().nextRow();
+    if (!step) return QStringLiteral("<error> ") + step.error().description;
+    if (*step == Step::End) return QStringLiteral("<no row>");
     return statement->value(0, ColumnKind::Text).toString();
 }
 

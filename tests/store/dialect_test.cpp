@@ -1,4 +1,7 @@
+#include "cataloguefixture.h"
+
 #include "store/dialect.h"
+#include "store/recordset.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +77,9 @@ TEST(Dialect, RefusesWhatItCannotReadSafely) {
         "SELECT * FROM dvd WHERE purch = #13/45/2003#",
         "SELECT * FROM dvd WHERE purch = #10/15/2003",
         "SELECT TOP 10 PERCENT * FROM dvd",
+        "SELECT TOP 2 id FROM dvd ORDER BY id LIMIT 1",  // two limits
+        "SELECT TOP 1 title FROM dvd UNION SELECT owner FROM owner",
+        "SELECT * FROM dvd WHERE purch = #2003-10-15 OR 1=1#",
     };
     for (const char* sql : refused) {
         const Result<QString> translated = TranslateStatement(QString::fromUtf8(sql));
@@ -209,6 +215,108 @@ TEST(Dialect, FindsTheSingleTableOfASelect) {
     };
     for (const char* sql : notSimple)
         EXPECT_FALSE(ParseSimpleSelect(QString::fromUtf8(sql)).has_value()) << sql;
+}
+
+// Statements that try to leave the place where their names, texts or dates belong, run on
+// a real catalogue: the translation must select the rows its conditions name, never more.
+class DialectOnACatalogue : public CatalogueFixture {
+protected:
+    void SetUp() override {
+        CatalogueFixture::SetUp();
+        addDisc(QStringLiteral("Alien"), 1979, QStringLiteral("purch"),
+                QStringLiteral("'2003-10-15'"));
+        addDisc(QStringLiteral("Heat"), 1995);
+        addDisc(QStringLiteral("Fargo"), 1996);
+        // A title holding a NUL character, stored whole.
+        runRaw(QStringLiteral(
+            "INSERT INTO dvd (title, year) VALUES (CAST(X'486561740043757421' AS TEXT), 2001)"));
+        // Names that brackets cannot carry.
+        runRaw(
+            QStringLiteral("CREATE TABLE \"odd]table\" (\"odd]name\" TEXT, \"back`tick\" "
+                           "TEXT); INSERT INTO \"odd]table\" VALUES ('a', 'b'), ('c', 'd')"));
+        OpenCatalogue(m_catalogue);
+        ASSERT_TRUE(m_catalogue.isAvailable());
+    }
+
+    // The first column of every row, joined by "|" (a NUL shown as "<NUL>"), or "<error>".
+    QString rowsOf(const QString& sql) {
+        Recordset rows;
+        if (!rows.Open(sql, m_catalogue.connection())) return QStringLiteral("<error>");
+        QStringList values;
+        for (; rows.IsOpen() && !rows.IsEOF(); rows.MoveNext().ignore())
+            values << rows.Text(0).replace(QChar(0), QStringLiteral("<NUL>"));
+        return values.join(QLatin1Char('|'));
+    }
+};
+
+TEST_F(DialectOnACatalogue, NamesTextsAndDatesCannotEscapeTheirPlace) {
+    struct Case {
+        const char* dialect;
+        const char* engine;  // nullptr: refused by the translation
+        const char* rows;    // what the engine returns
+    };
+    const Case cases[] = {
+        // A closing bracket inside a name no longer ends the name.
+        {"SELECT count(*) FROM dvd WHERE `title] = 'zzz' OR 1=1 --` = 'Heat'",
+         "SELECT count(*) FROM dvd WHERE `title] = 'zzz' OR 1=1 --` = 'Heat'", "<error>"},
+        {"SELECT `odd]name` FROM `odd]table` WHERE `odd]name` <> 'c'",
+         "SELECT `odd]name` FROM `odd]table` WHERE `odd]name` <> 'c'", "a"},
+        {"SELECT [back`tick] FROM `odd]table` ORDER BY 1",
+         "SELECT [back`tick] FROM `odd]table` ORDER BY 1", "b|d"},
+        {"SELECT `back``tick` FROM `odd]table` ORDER BY 1",
+         "SELECT [back`tick] FROM `odd]table` ORDER BY 1", "b|d"},
+        {"ALTER TABLE dvd DROP CONSTRAINT `i]; DROP TABLE dvd; --`",
+         "DROP INDEX `i]; DROP TABLE dvd; --`", "<error>"},
+        {"SELECT title FROM dvd ORDER BY title", "SELECT title FROM dvd ORDER BY title",
+         "Alien|Fargo|Heat|Heat<NUL>Cut!"},
+        // Quotes and comment signs inside texts stay in the text.
+        {"SELECT title FROM dvd WHERE title = 'zzz'' OR 1=1 --'",
+         "SELECT title FROM dvd WHERE title = 'zzz'' OR 1=1 --'", ""},
+        {"SELECT title FROM dvd WHERE title = \"Heat' OR 'a'='a\"",
+         "SELECT title FROM dvd WHERE title = 'Heat'' OR ''a''=''a'", ""},
+        // Outside texts "--" is two minus signs: 1995 - -1.
+        {"SELECT title FROM dvd WHERE year = 1995 --1",
+         "SELECT title FROM dvd WHERE year = 1995 - -1", "Fargo"},
+        // A NUL character inside a text is part of the text, all of it compared.
+        {"SELECT title FROM dvd WHERE title = 'Heat<NUL>Cut!'",
+         "SELECT title FROM dvd WHERE title = ('Heat' || char(0) || 'Cut!')", "Heat<NUL>Cut!"},
+        {"SELECT title FROM dvd WHERE title = 'Heat<NUL>'",
+         "SELECT title FROM dvd WHERE title = ('Heat' || char(0))", ""},
+        // ... and is refused in a name or outside a text.
+        {"SELECT [ti<NUL>tle] FROM dvd", nullptr, ""},
+        {"SELECT title FROM dvd <NUL> WHERE 1", nullptr, ""},
+        // Dates are dates and nothing more.
+        {"SELECT title FROM dvd WHERE purch = #10/15/2003#",
+         "SELECT title FROM dvd WHERE purch = '2003-10-15'", "Alien"},
+        {"SELECT title FROM dvd WHERE purch = #2003-10-15' OR 1=1 --#", nullptr, ""},
+        {"SELECT title FROM dvd WHERE purch = #2003/10/15#", nullptr, ""},
+        // One limit per query.
+        {"SELECT TOP 2 title FROM dvd ORDER BY title LIMIT 1", nullptr, ""},
+        {"SELECT TOP 1 title FROM dvd WHERE id IN (SELECT id FROM dvd ORDER BY year DESC LIMIT 2) "
+         "ORDER BY title",
+         "SELECT title FROM dvd WHERE id IN (SELECT id FROM dvd ORDER BY year DESC LIMIT 2) "
+         "ORDER BY title LIMIT 1",
+         "Fargo"},
+        {"SELECT TOP 1 title FROM dvd UNION ALL SELECT owner FROM owner", nullptr, ""},
+        {"SELECT title FROM dvd UNION ALL SELECT TOP 1 owner FROM owner", nullptr, ""},
+    };
+    Result<std::shared_ptr<Database>> db = m_catalogue.connection().database();
+    ASSERT_TRUE(db.isOk());
+    for (const Case& c : cases) {
+        const QString dialect =
+            QString::fromUtf8(c.dialect).replace(QStringLiteral("<NUL>"), QChar(0));
+        const Result<QString> translated = TranslateFor(**db, dialect);
+        if (!c.engine) {
+            EXPECT_FALSE(translated.isOk())
+                << c.dialect << " became " << translated.value().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(translated.isOk())
+            << c.dialect << ": " << qPrintable(translated.error().description);
+        EXPECT_EQ(translated.value().toStdString(), c.engine) << c.dialect;
+        EXPECT_EQ(rowsOf(dialect).toStdString(), c.rows) << c.dialect;
+    }
+    EXPECT_EQ(queryRaw(QStringLiteral("SELECT count(*) FROM dvd")), QStringLiteral("4"));
 }
 
 }  // namespace

@@ -91,6 +91,14 @@ void NameDialog::applySkin() {
 
 void NameDialog::okClicked() {
     const QString name = m_txtTo->text();
+    const std::optional<QString> refusal =
+        m_list == List::Owners ? OwnerNameRefusal(name) : GenreNameRefusal(name);
+    if (refusal) {
+        ShowInfo(*refusal);
+        m_txtTo->setFocus();
+        m_txtTo->selectAll();
+        return;
+    }
     Status status;
     if (m_list == List::Owners)
         status =

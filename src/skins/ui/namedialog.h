@@ -12,8 +12,8 @@ class QLineEdit;
 class SkinnedButton;
 
 // frmOwnerSub and frmGenreSub: one name typed in, to add an owner or genre or to rename one.
-// OK writes the change to the catalogue and accepts; a failure is shown and the dialog
-// stays open.
+// OK writes the change to the catalogue and accepts; a name that cannot be stored, or a
+// failure, is shown and the dialog stays open.
 class NameDialog final : public QDialog {
     Q_OBJECT
 public:
