@@ -144,8 +144,10 @@ std::optional<SearchRefusal> addGenres(const SearchCriteria& c, Composer& compos
     if (c.genres.isEmpty()) return searchRefusal(kSelectGenreMessage);
     QString terms, list;
     for (const QString& genre : c.genres) {
-        // "~" opens every entry of a disc's genre list.
-        terms += QStringLiteral("genre LIKE '%~") + SqlQuote(genre) + QStringLiteral("%' or ");
+        // "~" opens every entry of a disc's genre list; a genre's own % and _ match only
+        // themselves.
+        terms += QStringLiteral("genre LIKE '%~") + SqlQuote(LikeLiteral(genre)) +
+                 QStringLiteral("%'") + LikeEscapeClause() + QStringLiteral(" or ");
         list += genre + QStringLiteral(", ");
     }
     composer.add(

@@ -134,13 +134,14 @@ TEST(ComposeSearch, EachCriterionAloneGivesItsClauseAndCaption) {
              c.starBoxes[0] = c.starBoxes[5] = true;
          },
          QStringLiteral(" AND (star5 = 0 or star5 = 5)"), QStringLiteral("Star Ratings - 0, 5")},
-        {"genres with a quote",
+        {"genres with a quote and a wildcard",
          [](SearchCriteria& c) {
              c.genre = true;
-             c.genres = {QStringLiteral("Drama"), QStringLiteral("Kids' Films")};
+             c.genres = {QStringLiteral("Sci_Fi 100%"), QStringLiteral("Kids' Films")};
          },
-         QStringLiteral(" AND (genre LIKE '%~Drama%' or genre LIKE '%~Kids'' Films%')"),
-         QStringLiteral("Genres - Drama, Kids' Films")},
+         QStringLiteral(" AND (genre LIKE '%~Sci!_Fi 100!%%' ESCAPE '!' or "
+                        "genre LIKE '%~Kids'' Films%' ESCAPE '!')"),
+         QStringLiteral("Genres - Sci_Fi 100%, Kids' Films")},
         {"actor like",
          [](SearchCriteria& c) {
              c.text = true;

@@ -250,7 +250,7 @@ TEST_F(SearchWindowTest, SearchOpensTheSelectionInTheMainWindowAndItsMenu) {
     EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Shelvio:   Multiple Criteria   (2)"));
     EXPECT_EQ(m_main->selectionSql(),
               QStringLiteral("SELECT * FROM dvd WHERE id > 0  AND owner = 'Pat O''Neil' AND "
-                             "(genre LIKE '%~Kids'' Films%') ORDER BY year"));
+                             "(genre LIKE '%~Kids'' Films%' ESCAPE '!') ORDER BY year"));
     EXPECT_EQ(m_main->findChild<QLabel*>(QStringLiteral("title"))->text(),
               QStringLiteral("Psycho"));
     EXPECT_EQ(m_menusShown, 1);
