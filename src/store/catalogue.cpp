@@ -1,7 +1,10 @@
 #include "store/catalogue.h"
 
 #include "shell/services.h"
+#include "shell/settingnames.h"
+#include "shell/settings.h"
 #include "store/adoconnectionmgr.h"
+#include "store/backup.h"
 #include "store/database.h"
 
 Catalogue::Catalogue()
@@ -140,6 +143,8 @@ Status openAndUpgrade(Catalogue& catalogue) {
 }  // namespace
 
 void OpenCatalogue(Catalogue& catalogue) {
+    // A backup killed part-way leaves its work files; no backup runs while the catalogue opens.
+    RemoveBackupLeftovers(ReadSetting(setting::DBPath), ReadSetting(setting::DBKPath));
     const Status status = openAndUpgrade(catalogue);
     catalogue.renewMainRecordset();
     catalogue.renewWorkRecordset();
