@@ -45,10 +45,10 @@ bool WriteCoverJpeg(const QString& source, const QString& target, QSize size) {
 }  // namespace
 
 QString TempCoverBmpPath() {
-    return ProgramFile(QStringLiteral("TempCover.bmp"));
+    return ScratchFile(QStringLiteral("TempCover.bmp"));
 }
 QString TempCoverJpgPath() {
-    return ProgramFile(QStringLiteral("TempCover.jpg"));
+    return ScratchFile(QStringLiteral("TempCover.jpg"));
 }
 
 void MakeCoverJpeg(const QString& path, bool small) {
@@ -68,7 +68,7 @@ void MakeCoverJpeg(const QString& path, bool small) {
 Result<QString> CoverFileForChosenPicture(const QString& chosenPath) {
     if (chosenPath.right(3).compare(u"bmp", Qt::CaseInsensitive) != 0) return chosenPath;
 
-    // The user's bitmap stays where it is: a copy in the program folder is converted instead.
+    // The user's bitmap stays where it is: a copy in the cache folder is converted instead.
     if (!QFileInfo(chosenPath).isFile())
         return Error{kPictureNotFoundError,
                      QStringLiteral("The picture %1 was not found.").arg(chosenPath)};

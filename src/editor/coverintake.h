@@ -20,7 +20,7 @@ inline constexpr int kPictureNotFoundError = 53;  // the chosen file does not ex
 inline constexpr int kFileAccessError = 75;       // a work file could not be written or read
 inline constexpr int kInvalidPictureError = 481;  // the chosen bitmap holds no readable picture
 
-// The work files in the program folder.
+// The work files, in the user's cache folder.
 QString TempCoverBmpPath();  // "TempCover.bmp"
 QString TempCoverJpgPath();  // "TempCover.jpg"
 
@@ -33,12 +33,12 @@ void MakeCoverJpeg(const QString& path, bool small);
 
 // The file the form should record for a picture the user chose. A JPEG (or any name not
 // ending in "bmp") is used as it is. A bitmap is converted into the work file
-// "TempCover.jpg" in the program folder; the user's file is left untouched. Errors: the
+// "TempCover.jpg"; the user's file is left untouched. Errors: the
 // file cannot be copied, or holds no readable picture (an earlier TempCover.jpg is then kept).
 Result<QString> CoverFileForChosenPicture(const QString& chosenPath);
 
-// The clipboard paste: an image on the clipboard becomes "TempCover.jpg" (360 x 510) in
-// the program folder, whose path is returned. Errors: the clipboard holds no picture
+// The clipboard paste: an image on the clipboard becomes "TempCover.jpg" (360 x 510),
+// whose path is returned. Errors: the clipboard holds no picture
 // (the text "Data on the Clipboard is not a supported image format."), or the picture
 // could not be saved. A failed paste leaves an earlier TempCover.jpg as it was.
 Result<QString> PasteCover(const QMimeData* clipboard);

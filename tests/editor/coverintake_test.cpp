@@ -187,7 +187,7 @@ TEST_F(CoverIntakeTest, PastingTextKeepsThePendingCover) {
 TEST_F(CoverIntakeTest, PasteIntoAFolderThatCannotBeWrittenIsReported) {
     // A folder below a plain file cannot be created, whoever runs the test.
     WriteBytes(tempPath(QStringLiteral("plain")), "a file");
-    qputenv("SHELVIO_HOME", tempPath(QStringLiteral("plain/Shelvio")).toUtf8());
+    qputenv("XDG_CACHE_HOME", tempPath(QStringLiteral("plain/cache")).toUtf8());
     QMimeData clipboard;
     clipboard.setImageData(TwoColourPicture(QImage::Format_RGB32));
 

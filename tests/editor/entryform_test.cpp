@@ -22,6 +22,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace {
 
@@ -299,7 +300,11 @@ TEST_F(EntryFormTest, TakesACoverFromTheClipboardOrExplainsWhyNot) {
     EXPECT_EQ(services().messages.size(), 1u);
     EXPECT_EQ(child<QLabel>("cover")->pixmap().size(),
               QSize(cover::kCoverWidth, cover::kCoverHeight));
-    EXPECT_EQ(ReadSetting(setting::PicDir), ProgramFile(QStringLiteral("TempCover.jpg")));
+    // The work file is the user's cache folder's, never the program folder's.
+    EXPECT_EQ(ReadSetting(setting::PicDir),
+              QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                  QStringLiteral("/TempCover.jpg"));
+    EXPECT_FALSE(QFile::exists(ProgramFile(QStringLiteral("TempCover.jpg"))));
 }
 
 TEST_F(EntryFormTest, ACoverThatCannotBeReadAtSaveTimeSavesNothing) {
