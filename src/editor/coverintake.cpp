@@ -42,13 +42,30 @@ bool WriteCoverJpeg(const QString& source, const QString& target, QSize size) {
     return file.commit();
 }
 
+// A JPEG is stored as it is. A bitmap, or a picture of any other format the program reads,
+// becomes the cover JPEG first; a name the reader does not know is used as it is.
+bool NeedsConversion(const QString& path) {
+    if (path.right(3).compare(u"bmp", Qt::CaseInsensitive) == 0) return true;
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    return suffix != "jpg" && suffix != "jpeg" &&
+           QImageReader::supportedImageFormats().contains(suffix);
+}
+
 }  // namespace
 
+QString CoverPictureFilter() {
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    const QString list = patterns.join(QLatin1Char(';'));
+    return QStringLiteral("Pictures (") + list + QStringLiteral(")|") + list;
+}
+
 QString TempCoverBmpPath() {
-    return ProgramFile(QStringLiteral("TempCover.bmp"));
+    return ScratchFile(QStringLiteral("TempCover.bmp"));
 }
 QString TempCoverJpgPath() {
-    return ProgramFile(QStringLiteral("TempCover.jpg"));
+    return ScratchFile(QStringLiteral("TempCover.jpg"));
 }
 
 void MakeCoverJpeg(const QString& path, bool small) {
@@ -66,9 +83,9 @@ void MakeCoverJpeg(const QString& path, bool small) {
 }
 
 Result<QString> CoverFileForChosenPicture(const QString& chosenPath) {
-    if (chosenPath.right(3).compare(u"bmp", Qt::CaseInsensitive) != 0) return chosenPath;
+    if (!NeedsConversion(chosenPath)) return chosenPath;
 
-    // The user's bitmap stays where it is: a copy in the program folder is converted instead.
+    // The user's picture stays where it is: a copy in the cache folder is converted instead.
     if (!QFileInfo(chosenPath).isFile())
         return Error{kPictureNotFoundError,
                      QStringLiteral("The picture %1 was not found.").arg(chosenPath)};

@@ -18,9 +18,9 @@ inline constexpr int kJpegQuality = 75;
 inline constexpr int kNotAnImageError = 461;      // the clipboard holds no picture
 inline constexpr int kPictureNotFoundError = 53;  // the chosen file does not exist
 inline constexpr int kFileAccessError = 75;       // a work file could not be written or read
-inline constexpr int kInvalidPictureError = 481;  // the chosen bitmap holds no readable picture
+inline constexpr int kInvalidPictureError = 481;  // the chosen picture cannot be read
 
-// The work files in the program folder.
+// The work files, in the user's cache folder.
 QString TempCoverBmpPath();  // "TempCover.bmp"
 QString TempCoverJpgPath();  // "TempCover.jpg"
 
@@ -31,14 +31,19 @@ QString TempCoverJpgPath();  // "TempCover.jpg"
 // is moved to the new name unconverted. Nothing is reported.
 void MakeCoverJpeg(const QString& path, bool small);
 
-// The file the form should record for a picture the user chose. A JPEG (or any name not
-// ending in "bmp") is used as it is. A bitmap is converted into the work file
-// "TempCover.jpg" in the program folder; the user's file is left untouched. Errors: the
-// file cannot be copied, or holds no readable picture (an earlier TempCover.jpg is then kept).
+// The cover chooser's filter: every picture format the program reads, as
+// "Pictures (*.bmp;*.jpg;...)|*.bmp;*.jpg;...".
+QString CoverPictureFilter();
+
+// The file the form should record for a picture the user chose. A JPEG, or a name of no
+// picture format the program reads, is used as it is. A bitmap or a picture of another
+// format is converted into the work file "TempCover.jpg"; the user's file is left untouched.
+// Errors: the file cannot be copied, or holds no readable picture (an earlier TempCover.jpg
+// is then kept).
 Result<QString> CoverFileForChosenPicture(const QString& chosenPath);
 
-// The clipboard paste: an image on the clipboard becomes "TempCover.jpg" (360 x 510) in
-// the program folder, whose path is returned. Errors: the clipboard holds no picture
+// The clipboard paste: an image on the clipboard becomes "TempCover.jpg" (360 x 510),
+// whose path is returned. Errors: the clipboard holds no picture
 // (the text "Data on the Clipboard is not a supported image format."), or the picture
 // could not be saved. A failed paste leaves an earlier TempCover.jpg as it was.
 Result<QString> PasteCover(const QMimeData* clipboard);

@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -42,6 +43,12 @@ QString ProgramFolder() {
 
 QString ProgramFile(const QString& name) {
     return ProgramFolder() + QLatin1Char('/') + name;
+}
+
+QString ScratchFile(const QString& name) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + name;
 }
 
 QString InstallDataFolder() {

@@ -10,6 +10,11 @@ QString ProgramFolder();
 // A file or folder inside the program folder.
 QString ProgramFile(const QString& name);
 
+// A work file in the user's cache folder (created when missing). Files that a command
+// writes and reads back, such as a cover on its way into the catalogue, live there, so
+// the program folder need not be writable.
+QString ScratchFile(const QString& name);
+
 // Where the files that come with the installation are: "resources" beside the
 // executable in a build tree, else share/shelvio beside its bin folder.
 QString InstallDataFolder();

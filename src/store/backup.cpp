@@ -9,10 +9,12 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -52,28 +54,53 @@ Status compactInto(const QString& source, const QString& target) {
     return {};
 }
 
-// Puts a copy of `source` at `target` without a moment in which `target` is missing or
-// half written: a hard link (or a full copy across file systems) under a temporary name,
-// then a rename over the old file.
-Status replaceWithCopy(const QString& source, const QString& target) {
-    const QString temporary = target + QStringLiteral(".saving");
-    QFile::remove(temporary);
-    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(temporary).constData()) !=
-        0) {
-        if (!QFile::copy(source, temporary))
-            return fileError(QStringLiteral("Could not copy the catalogue to"), temporary);
-        QFile::setPermissions(
-            temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        syncPath(temporary);
-    }
-    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) !=
-        0) {
-        const Error error = fileError(QStringLiteral("Could not write the backup"), target);
-        QFile::remove(temporary);
-        return error;
-    }
-    syncPath(folderOf(target));
+// A file reached through symbolic links is replaced where it really is, so the links stay;
+// a file not there yet is named as given.
+QString resolvedPath(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+QString compactedPathFor(const QString& resolvedCatalogue) {
+    return resolvedCatalogue + QStringLiteral(".compacting");
+}
+QString savingPathFor(const QString& resolvedBackup) {
+    return resolvedBackup + QStringLiteral(".saving");
+}
+
+// The permission bits of a file, or nothing when there is no such file.
+std::optional<mode_t> permissionsOf(const QString& path) {
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return info.st_mode & 07777;
+}
+
+bool setPermissions(const QString& path, std::optional<mode_t> mode) {
+    return !mode || ::chmod(QFile::encodeName(path).constData(), *mode) == 0;
+}
+
+bool renameFile(const QString& from, const QString& to) {
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Gives `source` a second name: a hard link, or a full copy when the other name is on
+// another file system.
+Status keepUnderSecondName(const QString& source, const QString& target) {
+    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+        return {};
+    if (!QFile::copy(source, target))
+        return fileError(QStringLiteral("Could not copy the catalogue to"), target);
+    syncPath(target);
     return {};
+}
+
+void removeLeftovers(const QString& resolvedCatalogue, const QString& resolvedBackup) {
+    const QString compacted = compactedPathFor(resolvedCatalogue);
+    QFile::remove(compacted);
+    QFile::remove(compacted + QStringLiteral("-journal"));
+    QFile::remove(savingPathFor(resolvedBackup));
 }
 
 }  // namespace
@@ -85,40 +112,71 @@ bool AcceptBackupPaths(const QString& backupPath, const QString& cataloguePath) 
     return false;
 }
 
-Status CompactAndBackUp(const QString& cataloguePath, const QString& backupPath) {
+Status CompactAndBackUp(const QString& cataloguePath, const QString& backupPath,
+                        const BackupStepReached& reached) {
+    const auto reach = [&reached](BackupStep step) {
+        if (reached) reached(step);
+    };
     if (cataloguePath.isEmpty() || backupPath.isEmpty())
         return Error{kEngineErrorNumber,
                      QStringLiteral("The catalogue or the backup path is empty.")};
-    const QFileInfo catalogue(cataloguePath);
-    if (!catalogue.isFile())
+    if (!QFileInfo(cataloguePath).isFile())
         return Error{kEngineErrorNumber,
                      QStringLiteral("The catalogue file '%1' does not exist.").arg(cataloguePath)};
-    const QFileInfo backup(backupPath);
-    if (backup.exists() && backup.canonicalFilePath() == catalogue.canonicalFilePath())
+    const QString catalogue = resolvedPath(cataloguePath);
+    const QString backup = resolvedPath(backupPath);
+    if (backup == catalogue)
         return Error{kEngineErrorNumber,
                      QStringLiteral("Backup database must be different then main database.")};
+    removeLeftovers(catalogue, backup);
 
-    const QString compacted = cataloguePath + QStringLiteral(".compacting");
-    QFile::remove(compacted);
-    if (Status s = compactInto(cataloguePath, compacted); !s) {
-        QFile::remove(compacted);
+    const QString compacted = compactedPathFor(catalogue);
+    const QString saving = savingPathFor(backup);
+    if (Status s = compactInto(catalogue, compacted); !s) {
+        removeLeftovers(catalogue, backup);
         return s;
     }
-    syncPath(compacted);
-    // First the backup takes the present file; only then does the fresh copy replace it.
-    if (Status s = replaceWithCopy(cataloguePath, backupPath); !s) {
-        QFile::remove(compacted);
-        return s;
-    }
-    if (::rename(QFile::encodeName(compacted).constData(),
-                 QFile::encodeName(cataloguePath).constData()) != 0) {
+    if (!setPermissions(compacted, permissionsOf(catalogue))) {
         const Error error =
-            fileError(QStringLiteral("Could not replace the catalogue"), cataloguePath);
-        QFile::remove(compacted);
+            fileError(QStringLiteral("Could not set the permissions of"), compacted);
+        removeLeftovers(catalogue, backup);
         return error;
     }
-    syncPath(folderOf(cataloguePath));
+    syncPath(compacted);
+    reach(BackupStep::Compacted);
+
+    // The present file gets a second name beside the backup, and keeps it once the fresh
+    // copy has taken the catalogue's name. The old backup is replaced last, so it stays
+    // until the new one is complete, and it never shares the file in use.
+    if (Status s = keepUnderSecondName(catalogue, saving); !s) {
+        removeLeftovers(catalogue, backup);
+        return s;
+    }
+    reach(BackupStep::PreviousFileKept);
+    if (!renameFile(compacted, catalogue)) {
+        const Error error = fileError(QStringLiteral("Could not replace the catalogue"), catalogue);
+        removeLeftovers(catalogue, backup);
+        return error;
+    }
+    syncPath(folderOf(catalogue));
+    reach(BackupStep::CatalogueReplaced);
+
+    // Only now is the previous file no longer the catalogue: it may take the backup's
+    // permissions.
+    const std::optional<mode_t> backupPermissions = permissionsOf(backup);
+    if (!setPermissions(saving, backupPermissions) || !renameFile(saving, backup)) {
+        const Error error = fileError(QStringLiteral("Could not write the backup"), backup);
+        removeLeftovers(catalogue, backup);
+        return error;
+    }
+    syncPath(folderOf(backup));
+    reach(BackupStep::BackupReplaced);
     return {};
+}
+
+void RemoveBackupLeftovers(const QString& cataloguePath, const QString& backupPath) {
+    if (cataloguePath.isEmpty() || backupPath.isEmpty()) return;
+    removeLeftovers(resolvedPath(cataloguePath), resolvedPath(backupPath));
 }
 
 void BackupAndRepair(Catalogue& catalogue, const std::function<void()>& showSameSelection) {

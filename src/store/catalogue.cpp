@@ -1,7 +1,10 @@
 #include "store/catalogue.h"
 
 #include "shell/services.h"
+#include "shell/settingnames.h"
+#include "shell/settings.h"
 #include "store/adoconnectionmgr.h"
+#include "store/backup.h"
 #include "store/database.h"
 
 Catalogue::Catalogue()
@@ -113,16 +116,17 @@ Status moveCoversApart(Connection& connection) {
     return moved;
 }
 
+// The first query shows whether a file is really open as a catalogue.
+Status probeCatalogue(Recordset& probe, const Connection& connection) {
+    return probe.Open(QStringLiteral("SELECT TOP 1 id FROM dvd"), connection);
+}
+
 Status openAndUpgrade(Catalogue& catalogue) {
     catalogue.setConnection(ADOConnectionMgr().CreateConnection());
     Connection& connection = catalogue.connection();
 
-    // The first query shows whether the catalogue is really open.
     catalogue.renewMainRecordset();
-    if (Status s =
-            catalogue.mainRecordset().Open(QStringLiteral("SELECT TOP 1 id FROM dvd"), connection);
-        !s)
-        return s;
+    if (Status s = probeCatalogue(catalogue.mainRecordset(), connection); !s) return s;
     catalogue.renewMainRecordset();
     moveCoversApart(connection).ignore();  // the old layout works until the move succeeds
 
@@ -154,7 +158,22 @@ Status openAndUpgrade(Catalogue& catalogue) {
 
 }  // namespace
 
+Status CheckCatalogueFile(const QString& path) {
+    Connection connection;
+    connection.SetConnectionString(ConnectionStringFor(path));
+    if (Status s = connection.Open(); !s) return s;
+    Status probed;
+    {
+        Recordset probe;
+        probed = probeCatalogue(probe, connection);
+    }
+    connection.Close();
+    return probed;
+}
+
 void OpenCatalogue(Catalogue& catalogue) {
+    // A backup killed part-way leaves its work files; no backup runs while the catalogue opens.
+    RemoveBackupLeftovers(ReadSetting(setting::DBPath), ReadSetting(setting::DBKPath));
     const Status status = openAndUpgrade(catalogue);
     catalogue.renewMainRecordset();
     catalogue.renewWorkRecordset();

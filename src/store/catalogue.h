@@ -47,6 +47,10 @@ inline Recordset& WorkRecordset() {
 // The seven award genres, in the order the upgrade adds them.
 const QStringList& AwardGenres();
 
+// Whether the file at `path` opens as a catalogue, tried on a connection of its own so the
+// open catalogue is left as it is; the failure says why not.
+Status CheckCatalogueFile(const QString& path);
+
 // Opens the catalogue on DBPath and brings an older one up to date (covers moved into a
 // table of their own, award genres, the best-picture column folded into the genre lists). On
 // failure the error box is shown and the connection string is left empty.

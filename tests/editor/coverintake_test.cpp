@@ -120,6 +120,29 @@ TEST_F(CoverIntakeTest, ChosenJpegIsUsedAsItIs) {
     EXPECT_FALSE(QFileInfo::exists(cover::TempCoverJpgPath()));
 }
 
+// Pictures of any format the program reads become the work JPEG; the user's file stays.
+TEST_F(CoverIntakeTest, ChosenPictureOfAnotherFormatBecomesTheWorkJpeg) {
+    struct FormatCase {
+        const char* name;
+        const char* writtenAs;
+    };
+    const FormatCase cases[] = {{"cover.png", "PNG"}, {"Scan.PPM", "PPM"}, {"art.xpm", "XPM"}};
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(cover::TempCoverJpgPath());
+        const QString chosen = tempPath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(TwoColourPicture(QImage::Format_RGB32).save(chosen, c.writtenAs));
+        const QByteArray original = ReadBytes(chosen);
+
+        const Result<QString> file = cover::CoverFileForChosenPicture(chosen);
+
+        ASSERT_TRUE(file.isOk()) << file.error().description.toStdString();
+        EXPECT_EQ(*file, cover::TempCoverJpgPath());
+        ExpectCover(*file, QSize(360, 510));
+        EXPECT_EQ(ReadBytes(chosen), original);
+    }
+}
+
 TEST_F(CoverIntakeTest, ChosenBitmapBecomesTheWorkJpegAndStaysWithTheUser) {
     const QString chosen = tempPath(QStringLiteral("Scan.BMP"));
     ASSERT_TRUE(TwoColourPicture(QImage::Format_RGB32).save(chosen, "BMP"));
@@ -187,7 +210,7 @@ TEST_F(CoverIntakeTest, PastingTextKeepsThePendingCover) {
 TEST_F(CoverIntakeTest, PasteIntoAFolderThatCannotBeWrittenIsReported) {
     // A folder below a plain file cannot be created, whoever runs the test.
     WriteBytes(tempPath(QStringLiteral("plain")), "a file");
-    qputenv("SHELVIO_HOME", tempPath(QStringLiteral("plain/Shelvio")).toUtf8());
+    qputenv("XDG_CACHE_HOME", tempPath(QStringLiteral("plain/cache")).toUtf8());
     QMimeData clipboard;
     clipboard.setImageData(TwoColourPicture(QImage::Format_RGB32));
 

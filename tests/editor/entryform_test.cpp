@@ -16,12 +16,14 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace {
 
@@ -145,8 +147,15 @@ TEST_F(EntryFormTest, AddsANewDiscAndStaysOpenForTheNext) {
     insertCover(cover);
     ASSERT_EQ(services().fileRequests.size(), 1u);
     EXPECT_EQ(services().fileRequests[0].title, QStringLiteral("Insert Cover Image"));
-    EXPECT_EQ(services().fileRequests[0].filter,
-              QStringLiteral("Pictures (*.bmp;*.jpg)|*.bmp;*.jpg"));
+    // Every picture format the program reads is offered.
+    const QString filter = services().fileRequests[0].filter;
+    EXPECT_TRUE(filter.startsWith(QStringLiteral("Pictures ("))) << qPrintable(filter);
+    const QStringList patterns = filter.section(QLatin1Char('|'), 1).split(QLatin1Char(';'));
+    for (const char* format : {"bmp", "jpg", "jpeg", "png", "gif"})
+        EXPECT_TRUE(patterns.contains(QStringLiteral("*.") + QLatin1StringView(format))) << format;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        EXPECT_TRUE(patterns.contains(QStringLiteral("*.") + QString::fromLatin1(format)))
+            << format.constData();
     EXPECT_FALSE(child<QLabel>("cover")->pixmap().isNull());
     EXPECT_EQ(ReadSetting(setting::PicDir), cover);
 
@@ -320,7 +329,38 @@ TEST_F(EntryFormTest, TakesACoverFromTheClipboardOrExplainsWhyNot) {
     EXPECT_EQ(services().messages.size(), 1u);
     EXPECT_EQ(child<QLabel>("cover")->pixmap().size(),
               QSize(cover::kCoverWidth, cover::kCoverHeight));
-    EXPECT_EQ(ReadSetting(setting::PicDir), ProgramFile(QStringLiteral("TempCover.jpg")));
+    // The work file is the user's cache folder's, never the program folder's.
+    EXPECT_EQ(ReadSetting(setting::PicDir),
+              QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                  QStringLiteral("/TempCover.jpg"));
+    EXPECT_FALSE(QFile::exists(ProgramFile(QStringLiteral("TempCover.jpg"))));
+}
+
+TEST_F(EntryFormTest, APngPickedBecomesTheCover) {
+    openForm(false);
+    fillValidDisc(QStringLiteral("Abyss, The"));
+    const QString png = tempPath(QStringLiteral("poster.png"));
+    QImage poster(720, 1020, QImage::Format_RGB32);
+    poster.fill(Qt::red);
+    ASSERT_TRUE(poster.save(png, "PNG"));
+    insertCover(png);
+    EXPECT_TRUE(services().messages.empty());
+    EXPECT_EQ(child<QLabel>("cover")->pixmap().size(),
+              QSize(cover::kCoverWidth, cover::kCoverHeight));
+    clickAdd();
+    EXPECT_TRUE(services().messages.empty());
+    const QByteArray stored = QByteArray::fromHex(
+        coverHex(
+            queryRaw(QStringLiteral("SELECT id FROM dvd WHERE title = 'Abyss, The'")).toLongLong())
+            .toLatin1());
+    QBuffer buffer;
+    buffer.setData(stored);
+    QImageReader reader(&buffer);
+    EXPECT_EQ(reader.format(), "jpeg");
+    const QImage saved = reader.read();
+    EXPECT_EQ(saved.size(), QSize(cover::kCoverWidth, cover::kCoverHeight));
+    EXPECT_GT(saved.pixelColor(10, 10).red(), 200);
+    EXPECT_TRUE(QFileInfo(png).isFile()) << "the user's file stays";
 }
 
 TEST_F(EntryFormTest, ACoverThatCannotBeReadAtSaveTimeSavesNothing) {

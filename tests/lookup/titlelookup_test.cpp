@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -163,7 +165,11 @@ protected:
         for (const MessageBoxRequest& message : services().messages) texts << message.text;
         return texts;
     }
-    QString tempCoverFile() const { return ProgramFile(QStringLiteral("TempCover.jpg")); }
+    // The download goes to the user's cache folder, never the program folder.
+    QString tempCoverFile() const {
+        return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+               QStringLiteral("/TempCover.jpg");
+    }
 
     WebFixture m_site;
     EntryForm* m_form = nullptr;
@@ -202,6 +208,7 @@ TEST_F(TitleLookupTest, EnterInTheTitleFillsTheFormFromThePickedItemAndAddSavesI
                                             QStringLiteral("Suspense")}));
     EXPECT_EQ(child<QLabel>("cover")->pixmap().size(), QSize(360, 510));
     EXPECT_EQ(ReadSetting(setting::PicDir), tempCoverFile());
+    EXPECT_FALSE(QFile::exists(ProgramFile(QStringLiteral("TempCover.jpg"))));
     QFile downloaded(tempCoverFile());
     ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
     EXPECT_EQ(downloaded.readAll(), m_cover);
@@ -337,6 +344,7 @@ TEST_F(TitleLookupTest, ACoverThatCannotBeHadLeavesThePendingCoverAndFillsTheRes
     const QString pending = ReadSetting(setting::PicDir);
     ASSERT_FALSE(pending.isEmpty());
     const QByteArray earlier = jpegBytes(QSize(20, 20), Qt::blue);
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     QFile earlierFile(tempCoverFile());
     ASSERT_TRUE(earlierFile.open(QIODevice::WriteOnly));
     earlierFile.write(earlier);

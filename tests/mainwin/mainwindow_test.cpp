@@ -2,15 +2,25 @@
 
 #include "mainwin/ui/mainwindow.h"
 #include "mainwin/ui/picturebutton.h"
+#include "mainwin/ui/slideshowwindow.h"
+#include "shell/programfolder.h"
 #include "shell/settingnames.h"
 #include "shell/settings.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QDirIterator>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
+#include <QTimerEvent>
 
 namespace {
 
@@ -221,6 +231,90 @@ TEST_F(MainWindowTest, TheDiscCommandsRunFromTheirMenuItemsAndKeys) {
     EXPECT_EQ(ran, QStringList({QStringLiteral("new"), QStringLiteral("edit"),
                                 QStringLiteral("delete"), QStringLiteral("settings"),
                                 QStringLiteral("delete"), QStringLiteral("settings")}));
+}
+
+// Every file under a folder, with its size and time: what showing discs must leave as it was.
+QStringList filesUnder(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        files << QStringLiteral("%1 %2 %3")
+                     .arg(info.filePath())
+                     .arg(info.size())
+                     .arg(info.lastModified().toMSecsSinceEpoch());
+    }
+    files.sort();
+    return files;
+}
+
+QByteArray solidPicture(const QColor& color, const char* format) {
+    QImage picture(36, 51, QImage::Format_RGB32);
+    picture.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
+
+// A program folder the user cannot write to: covers show from the catalogue's bytes, and
+// neither showing discs nor the slide show writes a file anywhere.
+TEST_F(MainWindowTest, CoversShowWithoutWritingAnyFile) {
+    setCover(m_alien, solidPicture(Qt::red, "JPEG"));
+    setCover(m_heat, solidPicture(Qt::blue, "PNG"));
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QDir().mkpath(cache);
+    // Root writes whatever the mode says; the listings below prove no write happens there.
+    const QFile::Permissions writable = QFile::permissions(ProgramFolder());
+    QFile::setPermissions(ProgramFolder(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                               QFile::ExeGroup | QFile::ReadOther |
+                                               QFile::ExeOther);
+    const auto restore = qScopeGuard([&] { QFile::setPermissions(ProgramFolder(), writable); });
+    const QStringList programFiles = filesUnder(ProgramFolder());
+    const QStringList cacheFiles = filesUnder(cache);
+
+    const auto coverColour = [this] {
+        const QImage shown = m_main->coverPicture().toImage();
+        return shown.isNull() ? QColor() : shown.pixelColor(shown.rect().center());
+    };
+    const auto expectCover = [&](const QString& title, const QColor& colour) {
+        EXPECT_EQ(shownTitle(), title);
+        const QColor shown = coverColour();
+        if (!colour.isValid()) {
+            EXPECT_FALSE(shown.isValid()) << qPrintable(title);
+            return;
+        }
+        EXPECT_NEAR(shown.red(), colour.red(), 8) << qPrintable(title);
+        EXPECT_NEAR(shown.blue(), colour.blue(), 8) << qPrintable(title);
+    };
+    m_main->ShowFirst();
+    expectCover(QStringLiteral("Alien"), Qt::red);
+    m_main->NextDVD(39);
+    expectCover(QStringLiteral("Heat & Dust"), Qt::blue);
+    m_main->NextDVD(39);
+    expectCover(QStringLiteral("Zulu"), QColor());
+    m_main->ShowThumbView();
+    m_main->ShowNormalView();
+
+    // The slide show steps disc by disc.
+    m_main->ShowFirst();
+    WriteSetting(setting::SlideThumb, QStringLiteral("True"));
+    QTimer* timer = SlideShowTimer(*m_main);
+    ASSERT_NE(timer, nullptr);
+    ConnectSlideShowTick(*m_main);
+    StartSlideShow(*m_main, 1000);
+    for (const QString& title : {QStringLiteral("Heat & Dust"), QStringLiteral("Zulu")}) {
+        QTimerEvent tick(timer->timerId());
+        QApplication::sendEvent(timer, &tick);
+        expectCover(title, title == QLatin1StringView("Zulu") ? QColor() : QColor(Qt::blue));
+    }
+    m_main->stopSlideShow();
+
+    EXPECT_TRUE(services().messages.empty())
+        << qPrintable(services().messages.empty() ? QString() : services().messages[0].text);
+    EXPECT_EQ(filesUnder(ProgramFolder()), programFiles);
+    EXPECT_EQ(filesUnder(cache), cacheFiles);
 }
 
 }  // namespace

@@ -295,6 +295,51 @@ TEST_F(SettingsWindowTest, SaveRefusesADatabaseFileThatDoesNotExist) {
     }
 }
 
+// A file that does not open as a catalogue is refused before it is stored: the open
+// catalogue and its path stay, and the box says which file and why.
+TEST_F(SettingsWindowTest, SaveRefusesAFileThatIsNotACatalogue) {
+    struct NotACatalogue {
+        QString name;
+        QByteArray content;
+        QString reason;
+    };
+    const NotACatalogue cases[] = {
+        {QStringLiteral("Notes.mdb"), "Dear diary, today I bought three DVDs.\n",
+         QStringLiteral("file is not a database")},
+        {QStringLiteral("Empty.mdb"), QByteArray(), QStringLiteral("no such table")},
+    };
+    for (const NotACatalogue& c : cases) {
+        const QString path = tempPath(QStringLiteral("home/") + c.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+
+        services().messages.clear();
+        open();
+        services().setNextFileChoice(path);
+        click("cmdDB");
+        ASSERT_EQ(child<QLineEdit>("txtDBPath")->text(), path);
+        click("cmdSave");
+        ASSERT_EQ(services().messages.size(), 1u) << qPrintable(c.name);
+        const MessageBoxRequest& message = services().messages[0];
+        EXPECT_EQ(message.title, QStringLiteral("Shelvio Info"));
+        EXPECT_TRUE(message.text.startsWith(
+            QStringLiteral("The file entered is not a Shelvio database:\r") + path +
+            QStringLiteral("\r\rError Description:\r")))
+            << qPrintable(message.text);
+        EXPECT_TRUE(message.text.contains(c.reason)) << qPrintable(message.text);
+        EXPECT_EQ(ReadSetting(setting::DBPath), m_path);
+        EXPECT_TRUE(m_window->isVisible());
+        EXPECT_EQ(m_window->focusWidget(), child<QWidget>("txtDBPath"));
+        EXPECT_TRUE(m_shown.isEmpty());
+        ASSERT_TRUE(m_catalogue.isAvailable());
+        EXPECT_TRUE(m_catalogue.connection().IsOpen());
+        EXPECT_EQ(DataSourceOf(m_catalogue.connection().ConnectionString()), m_path);
+        EXPECT_EQ(QFileInfo(path).size(), c.content.size()) << "the file was changed";
+    }
+}
+
 TEST_F(SettingsWindowTest, SaveReopensTheCatalogueOnlyWhenThePathChanged) {
     open();
     const QString backup = tempPath(QStringLiteral("home/Elsewhere.mdb"));

@@ -7,6 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,14 +30,40 @@ protected:
     QStringList folderEntries() const {
         return QDir(tempPath(QStringLiteral("home"))).entryList(QDir::Files, QDir::Name);
     }
-    QString titlesIn(const QString& path) {
+    QString valueIn(const QString& path, const QString& sql) {
         const QString saved = m_path;
         m_path = path;
-        const QString titles = queryRaw(QStringLiteral(
-            "SELECT group_concat(title, '|') FROM (SELECT title FROM dvd ORDER BY id)"));
+        const QString value = queryRaw(sql);
         m_path = saved;
-        return titles;
+        return value;
     }
+    QString titlesIn(const QString& path) {
+        return valueIn(path, QStringLiteral("SELECT group_concat(title, '|') FROM (SELECT title "
+                                            "FROM dvd ORDER BY id)"));
+    }
+    // The owners a file holds: tells an old backup from a copy of the catalogue.
+    QString ownersIn(const QString& path) {
+        return valueIn(path, QStringLiteral("SELECT group_concat(owner, '|') FROM (SELECT owner "
+                                            "FROM owner ORDER BY id)"));
+    }
+    void runRawIn(const QString& path, const QString& sql) {
+        const QString saved = m_path;
+        m_path = path;
+        runRaw(sql);
+        m_path = saved;
+    }
+    // A backup from an earlier run: the catalogue as it was, with an owner of its own.
+    void writeOldBackup() {
+        QFile::remove(backupPath());
+        ASSERT_TRUE(QFile::copy(m_path, backupPath()));
+        runRawIn(backupPath(), QStringLiteral("INSERT INTO owner (owner) VALUES ('old backup')"));
+    }
+    static struct stat statOf(const QString& path) {
+        struct stat info = {};
+        ::stat(QFile::encodeName(path).constData(), &info);
+        return info;
+    }
+    static unsigned modeOf(const QString& path) { return statOf(path).st_mode & 07777; }
 };
 
 TEST_F(BackupTest, CompactsIntoTheCatalogueAndKeepsThePreviousFileAsBackup) {
@@ -115,6 +145,138 @@ TEST_F(BackupTest, AFailureLeavesTheCatalogueAsItWasAndOpen) {
         EXPECT_EQ(shown, 1) << c.why;
         EXPECT_EQ(titlesIn(m_path), titles) << c.why;
         EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("Shelvio.mdb")}) << c.why;
+        // Nothing else shares the catalogue's file: later writes change the catalogue alone.
+        EXPECT_EQ(statOf(m_path).st_nlink, 1u) << c.why;
+    }
+}
+
+TEST_F(BackupTest, ALinkedCatalogueAndBackupStayLinksAndTheirTargetsAreReplaced) {
+    const QString titles = titlesIn(m_path);
+    const QString catalogueTarget = tempPath(QStringLiteral("elsewhere/catalogue.mdb"));
+    const QString backupTarget = tempPath(QStringLiteral("elsewhere/backup.mdb"));
+    QDir().mkpath(tempPath(QStringLiteral("elsewhere")));
+    m_catalogue.close();
+    writeOldBackup();
+    ASSERT_TRUE(QFile::rename(m_path, catalogueTarget));
+    ASSERT_TRUE(QFile::rename(backupPath(), backupTarget));
+    ASSERT_TRUE(QFile::link(catalogueTarget, m_path));
+    ASSERT_TRUE(QFile::link(backupTarget, backupPath()));
+    runRaw(QStringLiteral("INSERT INTO owner (owner) VALUES ('before the backup')"));
+    const QString ownersBefore = ownersIn(m_path);
+    const qint64 sizeBefore = QFileInfo(catalogueTarget).size();
+
+    OpenCatalogue(m_catalogue);
+    BackupAndRepair(m_catalogue, {});
+    EXPECT_TRUE(services().messages.empty());
+    EXPECT_TRUE(QFileInfo(m_path).isSymLink());
+    EXPECT_EQ(QFileInfo(m_path).symLinkTarget(), catalogueTarget);
+    EXPECT_TRUE(QFileInfo(backupPath()).isSymLink());
+    EXPECT_EQ(QFileInfo(backupPath()).symLinkTarget(), backupTarget);
+    EXPECT_LT(QFileInfo(catalogueTarget).size(), sizeBefore);
+    EXPECT_EQ(titlesIn(catalogueTarget), titles);
+    EXPECT_EQ(ownersIn(backupTarget), ownersBefore);
+    EXPECT_EQ(QDir(tempPath(QStringLiteral("elsewhere"))).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("backup.mdb"), QStringLiteral("catalogue.mdb")}));
+}
+
+TEST_F(BackupTest, TheCatalogueAndTheBackupKeepTheirPermissions) {
+    struct PermissionCase {
+        unsigned catalogue;
+        unsigned backup;  // 0: no backup yet, it takes the catalogue's file as it is
+    };
+    const PermissionCase cases[] = {{0600, 0640}, {0640, 0600}, {0604, 0}};
+    for (const PermissionCase& c : cases) {
+        m_catalogue.close();
+        QFile::remove(backupPath());
+        if (c.backup != 0) {
+            writeOldBackup();
+            ::chmod(QFile::encodeName(backupPath()).constData(), c.backup);
+        }
+        ::chmod(QFile::encodeName(m_path).constData(), c.catalogue);
+        OpenCatalogue(m_catalogue);
+        BackupAndRepair(m_catalogue, {});
+        EXPECT_TRUE(services().messages.empty());
+        EXPECT_EQ(modeOf(m_path), c.catalogue) << std::oct << c.catalogue;
+        EXPECT_EQ(modeOf(backupPath()), c.backup != 0 ? c.backup : c.catalogue)
+            << std::oct << c.catalogue;
+    }
+}
+
+// The backup program is killed at each step in turn: the catalogue is whole every time, the
+// old backup stays until the new one is complete, the backup never shares the catalogue's
+// file, and the next start clears what the killed run left.
+TEST_F(BackupTest, AKilledBackupKeepsTheOldBackupUntilTheNewOneIsComplete) {
+    const QString titles = titlesIn(m_path);
+    const QString catalogueOwners = ownersIn(m_path);
+    const QString oldBackupOwners = catalogueOwners + QStringLiteral("|old backup");
+    const auto check = [&](const QString& why, const QStringList& backupsExpected) {
+        EXPECT_EQ(titlesIn(m_path), titles) << qPrintable(why);
+        EXPECT_EQ(queryRaw(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"))
+            << qPrintable(why);
+        EXPECT_TRUE(backupsExpected.contains(ownersIn(backupPath())))
+            << qPrintable(why) << ": " << qPrintable(ownersIn(backupPath()));
+        EXPECT_NE(statOf(backupPath()).st_ino, statOf(m_path).st_ino) << qPrintable(why);
+
+        OpenCatalogue(m_catalogue);  // the next start
+        EXPECT_TRUE(m_catalogue.isAvailable()) << qPrintable(why);
+        EXPECT_EQ(folderEntries(),
+                  (QStringList{QStringLiteral("Shelvio.mdb"), QStringLiteral("ShelvioBckUp.mdb")}))
+            << qPrintable(why);
+        EXPECT_EQ(statOf(m_path).st_nlink, 1u) << qPrintable(why);
+    };
+    const auto runBackup = [&](QProcess& runner, const QStringList& stopAt) {
+        m_catalogue.close();
+        writeOldBackup();
+        runner.start(QStringLiteral(STORE_BACKUP_RUNNER),
+                     QStringList{m_path, backupPath()} + stopAt);
+        EXPECT_TRUE(runner.waitForStarted());
+    };
+
+    const BackupStep steps[] = {BackupStep::Compacted, BackupStep::PreviousFileKept,
+                                BackupStep::CatalogueReplaced, BackupStep::BackupReplaced};
+    for (const BackupStep step : steps) {
+        const QString why = QStringLiteral("killed at step %1").arg(static_cast<int>(step));
+        QProcess runner;
+        runBackup(runner, {QString::number(static_cast<int>(step))});
+        runner.waitForFinished();
+        ASSERT_EQ(runner.exitStatus(), QProcess::CrashExit) << qPrintable(why);
+        check(why, {step == BackupStep::BackupReplaced ? catalogueOwners : oldBackupOwners});
+    }
+
+    // Killed from outside at some moment, wherever the backup has got to.
+    for (const int delay : {0, 2, 5}) {
+        const QString why = QStringLiteral("killed after %1 ms").arg(delay);
+        QProcess runner;
+        runBackup(runner, {});
+        runner.waitForReadyRead();
+        QThread::msleep(delay);
+        runner.kill();
+        runner.waitForFinished();
+        check(why, {oldBackupOwners, catalogueOwners});
+    }
+}
+
+TEST_F(BackupTest, TheNextStartOrBackupRemovesWhatAnInterruptedBackupLeft) {
+    const QString titles = titlesIn(m_path);
+    const QStringList leftovers = {QStringLiteral("Shelvio.mdb.compacting"),
+                                   QStringLiteral("Shelvio.mdb.compacting-journal"),
+                                   QStringLiteral("ShelvioBckUp.mdb.saving")};
+    for (const bool byBackup : {false, true}) {
+        m_catalogue.close();
+        for (const QString& name : leftovers) {
+            QFile file(tempPath(QStringLiteral("home/") + name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("left over");
+        }
+        if (byBackup)
+            BackupAndRepair(m_catalogue, {});
+        else
+            OpenCatalogue(m_catalogue);
+        EXPECT_TRUE(services().messages.empty()) << byBackup;
+        EXPECT_TRUE(m_catalogue.isAvailable()) << byBackup;
+        EXPECT_EQ(titlesIn(m_path), titles) << byBackup;
+        for (const QString& name : leftovers)
+            EXPECT_TRUE(!folderEntries().contains(name)) << qPrintable(name) << byBackup;
     }
 }
 

@@ -6,6 +6,7 @@ void TestEnvironment::SetUp() {
     ASSERT_TRUE(m_dir.isValid());
     qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
     qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CACHE_HOME", m_dir.filePath(QStringLiteral("cache")).toUtf8());
     qputenv("SHELVIO_HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
     QDir().mkpath(m_dir.filePath(QStringLiteral("home")));
     auto services = std::make_unique<RecordingServices>();

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-// Base fixture: settings, program folder and data folders point into a fresh temporary
+// Base fixture: settings, program folder, data and cache folders point into a fresh temporary
 // folder, and a RecordingServices answers for the user.
 class TestEnvironment : public ::testing::Test {
 protected:

@@ -395,9 +395,8 @@ void EntryForm::closeAndReturn() {
 }
 
 void EntryForm::insertCover() {
-    const QString chosen =
-        ChooseOpenFile(QStringLiteral("Insert Cover Image"),
-                       QStringLiteral("Pictures (*.bmp;*.jpg)|*.bmp;*.jpg"), coverDialogFolder());
+    const QString chosen = ChooseOpenFile(QStringLiteral("Insert Cover Image"),
+                                          cover::CoverPictureFilter(), coverDialogFolder());
     if (chosen.isEmpty()) return;
     const Result<QString> file = cover::CoverFileForChosenPicture(chosen);
     if (!file) {

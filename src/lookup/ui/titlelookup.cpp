@@ -160,7 +160,7 @@ bool DownloadCover(TitleLookupTarget& target, const QString& address) {
     const QUrl picture = titlepage::CoverImageUrl(CatalogueImageSiteUrl(), address);
     const Result<QByteArray> bytes =
         coverGetter().OpenURL(picture, {}, coverTimeLimit(), kCoverSizeLimit);
-    const QString path = ProgramFile(QString::fromUtf16(kCoverFileName));
+    const QString path = ScratchFile(QString::fromUtf16(kCoverFileName));
     // Bytes that are not a picture would leave the form with a cover it cannot show.
     if (!bytes || QImage::fromData(*bytes).isNull() || !writeCover(path, *bytes)) {
         ShowInfo(coverMessage());

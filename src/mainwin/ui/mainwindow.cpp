@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -300,23 +299,14 @@ void MainWindow::fillFromCurrentRow() {
     m_out->setVisible(!banner.isEmpty());
     if (!banner.isEmpty()) m_out->raise();
 
-    ShowCover(m_cover, true);
+    ShowCover(m_cover);
     ShowStars(false, 0);
 }
 
-void MainWindow::ShowCover(QLabel* picture, bool keepFile) {
-    // The work file keeps the shown disc's cover for the commands that use it; the
-    // picture itself is decoded from the bytes already read.
-    const QString path = ProgramFile(QStringLiteral("TempCover.jpg"));
-    QFile::remove(path);
+void MainWindow::ShowCover(QLabel* picture) {
+    // Decoded from the bytes already read: showing a disc writes no file, so a program
+    // folder the user cannot write to shows covers all the same.
     const QByteArray bytes = m_catalogue.mainRecordset().Bytes(QStringLiteral("cover"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        ShowError(75, QStringLiteral("Path/File access error: ") + path);
-        return;
-    }
-    file.close();
-    if (!keepFile) QFile::remove(path);
     QPixmap cover;
     if (bytes.isEmpty() || !cover.loadFromData(bytes)) {
         picture->clear();  // a disc without a cover shows none, not the last disc's

@@ -50,8 +50,8 @@ public:
     void ShowTotalValue();
     // Stored rating (hover false) or a preview up to star `index` (hover true).
     void ShowStars(bool hover, int index);
-    // Shows the current disc's cover through the work file TempCover.jpg.
-    void ShowCover(QLabel* picture, bool keepFile);
+    // Shows the current disc's cover, decoded from the catalogue's bytes.
+    void ShowCover(QLabel* picture);
 
     void ApplyMainSkin();
     void BuildSkinsMenu();

@@ -416,6 +416,17 @@ void SettingsWindow::save() {
                            "full path to the Shelvio database and try again."));
         return;
     }
+    // A file that is not a catalogue would close the open one and fail every later start:
+    // it is refused before it is stored.
+    if (databasePath != m_loadedPath) {
+        if (const Status opens = CheckCatalogueFile(databasePath); !opens) {
+            m_txtDBPath->setFocus();
+            ShowInfo(QStringLiteral("The file entered is not a Shelvio database:\r") +
+                     databasePath + QStringLiteral("\r\rError Description:\r") +
+                     opens.error().description);
+            return;
+        }
+    }
     WriteSetting(setting::DBPath, databasePath);
     WriteSetting(setting::DBKPath, m_txtDBKPath->text());
 
