@@ -40,8 +40,7 @@ std::unique_ptr<MainWindow> RunStartup() {
 
     step(QStringLiteral("Loading settings..."), 2800);
     UpdateFlags& flags = UpdateState();
-    if (Status s = ApplyUpdateSchedule(flags, QDateTime::currentDateTime()); !s)
-        ShowError(s.error().number, s.error().description);
+    ApplyUpdateSchedule(flags, QDateTime::currentDateTime());
     if (!flags.NoUpdate) StartupUpdateCheck(flags, step);
     // A newer version would open the updater window here; it arrives with the updater.
 

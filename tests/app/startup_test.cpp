@@ -7,6 +7,7 @@
 #include "shell/settings.h"
 #include "skins/skinstate.h"
 #include "store/catalogue.h"
+#include "update/schedule.h"
 
 #include <QApplication>
 #include <QDate>
@@ -15,6 +16,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
+
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -100,6 +104,43 @@ TEST_F(StartupTest, AMissingCatalogueIsReportedAndTheWindowStillOpens) {
     EXPECT_FALSE(QFile::exists(ProgramFolder() + QStringLiteral("/gone.mdb")));
 }
 
+TEST_F(StartupTest, AMissingOrUnreadableCheckDateStartsWithoutABox) {
+    // Settings written by hand or by an older version: a schedule without its date. The date
+    // counts as "never checked", so every schedule but Never checks, and nothing is said.
+    struct Case {
+        const char* schedule;
+        std::optional<const char*> date;  // empty: no UpdateDt at all
+        bool checked;
+    };
+    const Case cases[] = {
+        {"Never", std::nullopt, false},
+        {"Never", "someday", false},
+        {"Never", "", false},
+        {"Every 2 Weeks", std::nullopt, true},
+        {"Every Month", "13/45/2024", true},
+        {"At Startup", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.schedule) + " / " + (c.date ? *c.date : "no date"));
+        QFile::remove(SettingsFilePath());
+        CreateSettingsKey();
+        quietVendor();
+        WriteSetting(setting::Update, QString::fromLatin1(c.schedule));
+        if (c.date) WriteSetting(setting::UpdateDt, QString::fromLatin1(*c.date));
+        UpdateState() = UpdateFlags{};
+        m_main = RunStartup();
+        ASSERT_NE(m_main, nullptr);
+        for (const auto& m : services().messages) ADD_FAILURE() << qPrintable(m.text);
+        // The check against the silent vendor site runs only when it is due.
+        EXPECT_EQ(UpdateState().SiteUnreachable, c.checked);
+        EXPECT_EQ(ReadSetting(setting::UpdateDt),
+                  c.date ? QString::fromLatin1(*c.date) : QString());
+        services().messages.clear();
+        m_main.reset();
+        TheCatalogue().close();
+    }
+}
+
 TEST_F(StartupTest, TheSkinsMenuListsTheSkinsAndSwitchesBetweenThem) {
     CreateSettingsKey();
     quietVendor();
@@ -111,13 +152,15 @@ TEST_F(StartupTest, TheSkinsMenuListsTheSkinsAndSwitchesBetweenThem) {
         captions << item->text();
         if (item->text() == QStringLiteral("Default - Blue")) blue = item;
     }
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("Default - Blue"), QStringLiteral("Default - Green"),
-                                     QStringLiteral("Default - Invert"), QStringLiteral("Default - Orange"),
-                                     QStringLiteral("Default - Red")}));
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("Default - Blue"), QStringLiteral("Default - Green"),
+                           QStringLiteral("Default - Invert"), QStringLiteral("Default - Orange"),
+                           QStringLiteral("Default - Red")}));
     ASSERT_NE(blue, nullptr);
     const quint32 orangeHeading = CurrentSkin().SkinHeadingColor;
     blue->trigger();
-    EXPECT_EQ(ReadSetting(setting::Skin), ProgramFolder() + QStringLiteral("/Skins/Default - Blue/"));
+    EXPECT_EQ(ReadSetting(setting::Skin),
+              ProgramFolder() + QStringLiteral("/Skins/Default - Blue/"));
     EXPECT_TRUE(blue->isChecked());
     EXPECT_NE(CurrentSkin().SkinHeadingColor, orangeHeading);
     EXPECT_TRUE(services().messages.empty());
