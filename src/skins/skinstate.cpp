@@ -103,14 +103,16 @@ private:
 };
 
 void replaceOldSkin(SkinState& state) {
+    // Stored before the message: a program ended while the box is up (or killed as it
+    // waits) starts on the default skin next time instead of saying the same again.
+    WriteSetting(setting::Skin, DefaultSkinPath());
+    state.SkinPath = DefaultSkinPath();
     ShowInfo(QStringLiteral("The default skin has been reapplied.") + QStringLiteral("\r\n") +
              QStringLiteral("Please download skins again to work with the latest update."));
     for (QLatin1StringView name : kOtherDefaultSkins) {
         QDir folder(SkinsFolder() + QLatin1Char('/') + name);
         if (folder.exists()) folder.removeRecursively();
     }
-    WriteSetting(setting::Skin, DefaultSkinPath());
-    state.SkinPath = DefaultSkinPath();
 }
 
 }  // namespace

@@ -157,6 +157,10 @@ TEST_F(LoadSkinTest, SkinWithoutButtonPictureIsReplacedByTheDefault) {
              QStringLiteral("Text=RGB(9,9,9)\nHeading=RGB(9,9,9)\nBckgrnd=RGB(9,9,9)\n"));
     makeSkin(QStringLiteral("Night"), 8);
     setSkinSetting(QStringLiteral("Old"));
+    // The default is stored before the box is up: a program ended from the box (or killed
+    // while it waits) must not find the old skin again at the next start.
+    QString storedWhileShown;
+    services().whileShown = [&](const MessageBoxRequest&) { storedWhileShown = storedSkin(); };
 
     load(kNarrowScreen);
 
@@ -172,6 +176,7 @@ TEST_F(LoadSkinTest, SkinWithoutButtonPictureIsReplacedByTheDefault) {
     EXPECT_TRUE(QFileInfo(SkinPathFor(QStringLiteral("Night"))).isDir());
     EXPECT_TRUE(QFileInfo(SkinPathFor(QStringLiteral("Old"))).isDir());
 
+    EXPECT_EQ(storedWhileShown, DefaultSkinPath());
     EXPECT_EQ(storedSkin(), DefaultSkinPath());
     EXPECT_EQ(m_state.SkinPath, DefaultSkinPath());
     // Pictures stay the old skin's until the next start; the colours are the default's.
