@@ -51,5 +51,9 @@ std::unique_ptr<MainWindow> RunStartup() {
     main->show();
     main->activateWindow();
     if (ReadSetting(setting::View) == settingvalue::ViewThumb) main->ShowThumbView();
+    // Without a catalogue the main window opens empty and the settings window follows it,
+    // on the database path. (An empty catalogue shows no disc either, and needs nothing.)
+    if (main->shownId() == QLatin1StringView("ID") && !TheCatalogue().isAvailable())
+        OpenSettingsOnDatabasePath(*main, TheCatalogue());
     return main;
 }
