@@ -8,6 +8,8 @@
 #include "search/ui/searchwindow.h"
 #include "skins/ui/settingswindow.h"
 
+#include <QLineEdit>
+
 namespace {
 
 SettingsWindow::MainWindowLink settingsLink(MainWindow& main) {
@@ -23,7 +25,31 @@ SettingsWindow::MainWindowLink settingsLink(MainWindow& main) {
     return link;
 }
 
+// The settings window on screen over the main window, if any; one that has closed is gone.
+SettingsWindow* shownSettingsWindow(MainWindow& main) {
+    for (SettingsWindow* window : main.findChildren<SettingsWindow*>(Qt::FindDirectChildrenOnly))
+        if (window->isVisible()) return window;
+    return nullptr;
+}
+
 }  // namespace
+
+void OpenSettingsOnDatabasePath(MainWindow& main, Catalogue& catalogue) {
+    if (!main.isVisible()) return;
+    SettingsWindow* window = shownSettingsWindow(main);
+    if (!window) {
+        window = new SettingsWindow(catalogue, settingsLink(main), &main);
+        // Dialogs are made modal; this one leaves the main window usable behind it.
+        window->setModal(false);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->focusDatabasePathWhenShown();
+        window->show();
+    } else if (auto* path = window->findChild<QLineEdit*>(QStringLiteral("txtDBPath"))) {
+        path->setFocus(Qt::OtherFocusReason);
+    }
+    window->raise();
+    window->activateWindow();
+}
 
 void ConnectMainWindowCommands(MainWindow& main, Catalogue& catalogue) {
     MainWindow::Dialogs& dialogs = main.dialogs();
@@ -34,9 +60,14 @@ void ConnectMainWindowCommands(MainWindow& main, Catalogue& catalogue) {
     dialogs.checkOutIn = [&main, &catalogue] { CheckOutIn(main, catalogue); };
     dialogs.history = [&main, &catalogue] { ShowHistoryWindow(main, catalogue); };
     dialogs.settings = [&main, &catalogue] {
+        // Already open without a catalogue: that window comes forward, not a second one.
+        if (SettingsWindow* open = shownSettingsWindow(main)) {
+            open->raise();
+            open->activateWindow();
+            return;
+        }
         ShowSettingsWindow(&main, catalogue, settingsLink(main));
     };
-    // Without a catalogue the settings window opens on the database path.
     main.setOpenSettingsHandler(
-        [&main, &catalogue] { ShowSettingsWindow(&main, catalogue, settingsLink(main), true); });
+        [&main, &catalogue] { OpenSettingsOnDatabasePath(main, catalogue); });
 }

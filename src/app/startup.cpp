@@ -40,8 +40,7 @@ std::unique_ptr<MainWindow> RunStartup() {
 
     step(QStringLiteral("Loading settings..."), 2800);
     UpdateFlags& flags = UpdateState();
-    if (Status s = ApplyUpdateSchedule(flags, QDateTime::currentDateTime()); !s)
-        ShowError(s.error().number, s.error().description);
+    ApplyUpdateSchedule(flags, QDateTime::currentDateTime());
     if (!flags.NoUpdate) StartupUpdateCheck(flags, step);
     // A newer version would open the updater window here; it arrives with the updater.
 
@@ -52,5 +51,9 @@ std::unique_ptr<MainWindow> RunStartup() {
     main->show();
     main->activateWindow();
     if (ReadSetting(setting::View) == settingvalue::ViewThumb) main->ShowThumbView();
+    // Without a catalogue the main window opens empty and the settings window follows it,
+    // on the database path. (An empty catalogue shows no disc either, and needs nothing.)
+    if (main->shownId() == QLatin1StringView("ID") && !TheCatalogue().isAvailable())
+        OpenSettingsOnDatabasePath(*main, TheCatalogue());
     return main;
 }

@@ -2,6 +2,7 @@
 
 #include "shell/settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -63,9 +64,44 @@ Status RestorePlacement(const PlacementFamily& family, PlacementTarget& target, 
     steps.push_back({family.topName(), [&](int v) { target.setTop(v); }});
     steps.push_back({family.leftName(), [&](int v) { target.setLeft(v); }});
 
+    Status result;
     for (const Step& step : steps) {
         const Status status = applyStep(step);
-        if (!status && mode == RestoreMode::StopAtFirstFailure) return status;
+        if (!status && mode == RestoreMode::StopAtFirstFailure) {
+            result = status;
+            break;
+        }
     }
-    return {};
+    target.keepOnScreen();
+    return result;
+}
+
+QRect LandingArea(const QRect& frame, const std::vector<QRect>& availableAreas) {
+    if (availableAreas.empty()) return {};
+    const auto overlap = [&frame](const QRect& area) {
+        const QRect common = frame.intersected(area);
+        return common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+    };
+    QRect best = availableAreas.front();
+    qint64 bestOverlap = overlap(best);
+    for (const QRect& area : availableAreas) {
+        if (const qint64 covered = overlap(area); covered > bestOverlap) {
+            best = area;
+            bestOverlap = covered;
+        }
+    }
+    return best;
+}
+
+QRect FitInside(const QRect& frame, const QRect& area) {
+    if (area.isEmpty()) return frame;
+    const int width = std::clamp(frame.width(), 0, area.width());
+    const int height = std::clamp(frame.height(), 0, area.height());
+    // In 64 bits: a frame far out may lie near the ends of the int range.
+    const auto inside = [](int start, int size, int areaStart, int areaSize) {
+        return static_cast<int>(
+            std::clamp<qint64>(start, areaStart, qint64(areaStart) + areaSize - size));
+    };
+    return QRect(inside(frame.x(), width, area.x(), area.width()),
+                 inside(frame.y(), height, area.y(), area.height()), width, height);
 }

@@ -3,7 +3,10 @@
 #include "shell/result.h"
 
 #include <QLatin1StringView>
+#include <QRect>
 #include <QString>
+
+#include <vector>
 
 // Where a window was when it closed, kept in settings values of its own family
 // (State, Top, Left and, for resizable windows, Width and Height), in twips.
@@ -52,6 +55,9 @@ public:
     virtual void setHeight(int twips) = 0;
     virtual void setTop(int twips) = 0;
     virtual void setLeft(int twips) = 0;
+    // Called once the saved values are applied: a window restored far outside the screen, or
+    // larger than it, is brought back onto it.
+    virtual void keepOnScreen() {}
 };
 
 enum class RestoreMode {
@@ -63,9 +69,18 @@ enum class RestoreMode {
 void SavePlacement(const PlacementFamily& family, const WindowGeometry& geometry);
 
 // Restores only a window that closed in the normal state (State exactly "0"): normal state,
-// then width, height, top and left. Fails only in StopAtFirstFailure mode, with the
-// failing step's error.
+// then width, height, top and left, then keepOnScreen (also when a step failed). Fails only
+// in StopAtFirstFailure mode, with the failing step's error.
 Status RestorePlacement(const PlacementFamily& family, PlacementTarget& target, RestoreMode mode);
+
+// The free area of the screen a window's frame lands on: of the screens' free areas (the
+// primary screen's first), the one the frame overlaps most; the primary's when it overlaps
+// none. Empty when there is no screen.
+QRect LandingArea(const QRect& frame, const std::vector<QRect>& availableAreas);
+
+// A restored window's frame made to fit the free area of its screen: no wider or taller than
+// the area, then moved the least that puts it wholly inside. An empty area changes nothing.
+QRect FitInside(const QRect& frame, const QRect& area);
 
 // A stored position or size as a number of twips: Type mismatch (13) when the text is not
 // a number, Overflow (6) when it is out of range.

@@ -58,6 +58,25 @@ std::array<Result<quint32>, 3> ParseColorFile(const QString& text) {
     return {lineColor(0), lineColor(1), lineColor(2)};
 }
 
+QString ReadColorFileText(QIODevice& file) {
+    QByteArray bytes = file.read(kColorFileReadLimit + 1);
+    if (bytes.size() > kColorFileReadLimit) {
+        bytes.truncate(kColorFileReadLimit);
+        bytes.truncate(bytes.lastIndexOf('\n') + 1);
+    }
+    return QString::fromUtf8(bytes);
+}
+
+ColorFileColors ColorsOrDefaults(const QString& text) {
+    const auto read = ParseColorFile(text);
+    ColorFileColors colors;
+    colors.text = read[0].isOk() ? *read[0] : kDefaultTextColor;
+    colors.heading = read[1].isOk() ? *read[1] : kDefaultHeadingColor;
+    colors.back = read[2].isOk() ? *read[2] : kDefaultBackColor;
+    colors.complete = read[0].isOk() && read[1].isOk() && read[2].isOk();
+    return colors;
+}
+
 QColor SkinColorToQColor(quint32 value) {
     return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
                   static_cast<int>((value >> 16) & 0xFF));

@@ -3,6 +3,7 @@
 #include "shell/result.h"
 
 #include <QColor>
+#include <QIODevice>
 #include <QLatin1StringView>
 #include <QString>
 
@@ -18,6 +19,15 @@ inline constexpr std::array<QLatin1StringView, 3> kColorLinePrefixes{
     kTextColorPrefix, kHeadingColorPrefix, kBackColorPrefix};
 
 inline constexpr char16_t kColorFileName[] = u"colors.txt";
+
+// The colours of the default skin "Default - Orange" (white text, orange headings, black
+// background): they stand in for every colour a skin's file does not give.
+inline constexpr quint32 kDefaultTextColor = 255 + 256 * 255 + 65536 * 255;
+inline constexpr quint32 kDefaultHeadingColor = 255 + 256 * 128;
+inline constexpr quint32 kDefaultBackColor = 0;
+
+// At most this much of a colour file is read: its three short lines fit many times over.
+inline constexpr qint64 kColorFileReadLimit = 64 * 1024;
 
 // Failures a colour line or the colour file can give, numbered as the error box shows them.
 namespace colorerror {
@@ -36,6 +46,20 @@ Result<quint32> ParseColorLine(const QString& line, QLatin1StringView prefix);
 // The text, heading and background colours from the first three lines of a colour
 // file's text, in that order. A line that is missing fails with PastEndOfFile.
 std::array<Result<quint32>, 3> ParseColorFile(const QString& text);
+
+// The text of a colour file, up to kColorFileReadLimit bytes. A line that the limit cuts is
+// left out, so that it counts as missing instead of being read in part.
+QString ReadColorFileText(QIODevice& file);
+
+// A skin's three colours. Each one its file does not give takes the default skin's colour,
+// and complete is then false (as it is for no file at all).
+struct ColorFileColors {
+    quint32 text = kDefaultTextColor;
+    quint32 heading = kDefaultHeadingColor;
+    quint32 back = kDefaultBackColor;
+    bool complete = false;
+};
+ColorFileColors ColorsOrDefaults(const QString& text);
 
 // The colour a 32-bit skin value stands for (red in the low byte).
 QColor SkinColorToQColor(quint32 value);

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace {
 
 const QString kSkinPicture = QStringLiteral("skin.jpg");
@@ -40,21 +42,29 @@ Result<QString> readColorFile(const QString& path) {
     if (!QFileInfo(path).dir().exists()) return pathNotFound();
     if (!file.exists()) return Error{skinerror::FileNotFound, QStringLiteral("File not found")};
     if (!file.open(QIODevice::ReadOnly)) return Error{75, QStringLiteral("Path/File access error")};
-    return QString::fromUtf8(file.readAll());
+    return ReadColorFileText(file);
 }
 
-// Reports the failures of the colour lines; a run of missing lines is one failure.
-void takeColors(SkinState& state, const QString& text) {
-    const auto colors = ParseColorFile(text);
-    quint32* targets[] = {&state.SkinTextColor, &state.SkinHeadingColor, &state.SkinBackColor};
-    for (size_t i = 0; i < colors.size(); ++i) {
-        if (colors[i]) {
-            *targets[i] = *colors[i];
-            continue;
-        }
-        report(colors[i].error());
-        if (colors[i].error().number == colorerror::PastEndOfFile) break;
-    }
+void setColors(SkinState& state, const ColorFileColors& colors) {
+    state.SkinTextColor = colors.text;
+    state.SkinHeadingColor = colors.heading;
+    state.SkinBackColor = colors.back;
+}
+
+// The colours from the skin's file (none when it could not be read). Whatever it does not
+// give takes the default skin's colours, said in one message that names the skin.
+void takeColors(SkinState& state, const std::optional<QString>& text) {
+    const ColorFileColors colors = text ? ColorsOrDefaults(*text) : ColorFileColors{};
+    setColors(state, colors);
+    if (colors.complete) return;
+    ShowInfo(QStringLiteral("The colours of the skin \"%1\" could not all be read from its "
+                            "file %2. The default colours are used for those that could not "
+                            "be read.")
+                 .arg(QDir(state.SkinPath).dirName(), QString::fromUtf16(kColorFileName)));
+}
+
+std::optional<QString> textOf(const Result<QString>& read) {
+    return read ? std::optional<QString>(*read) : std::nullopt;
 }
 
 // Start-up loading: a failure that is a missing skin folder moves to the default skin
@@ -103,14 +113,16 @@ private:
 };
 
 void replaceOldSkin(SkinState& state) {
+    // Stored before the message: a program ended while the box is up (or killed as it
+    // waits) starts on the default skin next time instead of saying the same again.
+    WriteSetting(setting::Skin, DefaultSkinPath());
+    state.SkinPath = DefaultSkinPath();
     ShowInfo(QStringLiteral("The default skin has been reapplied.") + QStringLiteral("\r\n") +
              QStringLiteral("Please download skins again to work with the latest update."));
     for (QLatin1StringView name : kOtherDefaultSkins) {
         QDir folder(SkinsFolder() + QLatin1Char('/') + name);
         if (folder.exists()) folder.removeRecursively();
     }
-    WriteSetting(setting::Skin, DefaultSkinPath());
-    state.SkinPath = DefaultSkinPath();
 }
 
 }  // namespace
@@ -177,10 +189,14 @@ void LoadSkin(SkinState& state, QSize screen, const std::function<void(int)>& pr
     const Result<QString> colorText =
         readColorFile(state.SkinPath + QString::fromUtf16(kColorFileName));
     advance(skinprogress::ColorFileOpened);
-    if (colorText)
-        takeColors(state, *colorText);
-    else
+    if (!colorText && colorText.error().number == skinerror::PathNotFound) {
+        // The skin's folder is gone: the fallback deals with that (and with a default skin
+        // that is gone too, in its one message). The colours are the default skin's.
         loader.fail(colorText.error());
+        setColors(state, ColorFileColors{});
+    } else {
+        takeColors(state, textOf(colorText));
+    }
     advance(skinprogress::ColorsRead);
 }
 
@@ -205,12 +221,7 @@ void ChooseSkin(SkinState& state, const QString& name, QSize screen) {
     load(kSkinPicture, state.SkinPicture);
     load(kSkinPictureB, state.SkinPictureB);
 
-    const Result<QString> colorText =
-        readColorFile(state.SkinPath + QString::fromUtf16(kColorFileName));
-    if (colorText)
-        takeColors(state, *colorText);
-    else
-        report(colorText.error());
+    takeColors(state, textOf(readColorFile(state.SkinPath + QString::fromUtf16(kColorFileName))));
 }
 
 QStringList ListSkinNames(const QString& skinsFolder) {

@@ -58,12 +58,14 @@ Result<QImage> LoadSkinPicture(const QString& path);
 // "btn.jpg", the colours. progress receives the bar's position after each step (the
 // skinprogress values). A skin without "btn.jpg" (made for an older release) is
 // replaced by the default skin, with a message, and the other four default skins are
-// deleted. A missing skin folder falls back to the default skin without a message; any
-// other failure is shown in the error box and loading goes on.
+// deleted. A missing skin folder falls back to the default skin without a message.
+// Colours that "colors.txt" does not give are the default skin's, said in one message
+// naming the skin; any other failure is shown in the error box and loading goes on.
 void LoadSkin(SkinState& state, QSize screen, const std::function<void(int)>& progress = {});
 
 // Makes the named skin the current one: stores Skin and loads its background picture,
 // window pictures and colours. Failures are shown in the error box; the rest still loads.
+// Unreadable colours are said and replaced as at start-up.
 void ChooseSkin(SkinState& state, const QString& name, QSize screen);
 
 // The names of the skins in the Skins folder: every entry (folder or file) whose name

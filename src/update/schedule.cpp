@@ -10,7 +10,7 @@ UpdateFlags& UpdateState() {
     return flags;
 }
 
-Result<QDate> ReadUpdateDate(const QString& text) {
+std::optional<QDate> ReadUpdateDate(const QString& text) {
     static const QRegularExpression form(
         QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
     const QRegularExpressionMatch match = form.match(text);
@@ -19,7 +19,7 @@ Result<QDate> ReadUpdateDate(const QString& text) {
                          match.captured(2).toInt());
         if (date.isValid()) return date;
     }
-    return Error{kTypeMismatch, QStringLiteral("Type mismatch")};
+    return std::nullopt;
 }
 
 QString EnsureUpdateSchedule(const QDate& today) {
@@ -34,7 +34,7 @@ QString EnsureUpdateSchedule(const QDate& today) {
 bool UpdateIsDue(const QString& schedule, const std::optional<QDate>& lastCheck,
                  const QDateTime& now) {
     if (schedule == settingvalue::UpdateAtStartup) return true;
-    // An unreadable date is the earliest possible one: every dated schedule is then due.
+    // No readable date: never checked, so every dated schedule is due.
     if (schedule == settingvalue::UpdateEvery2Weeks) {
         if (!lastCheck) return true;
         // Local midnight of the 13th day after the check; instants compare across time specs.
@@ -48,11 +48,7 @@ bool UpdateIsDue(const QString& schedule, const std::optional<QDate>& lastCheck,
     return false;
 }
 
-Status ApplyUpdateSchedule(UpdateFlags& flags, const QDateTime& now) {
+void ApplyUpdateSchedule(UpdateFlags& flags, const QDateTime& now) {
     const QString schedule = EnsureUpdateSchedule(now.toLocalTime().date());
-    const Result<QDate> lastCheck = ReadUpdateDate(ReadSetting(setting::UpdateDt));
-    const std::optional<QDate> date =
-        lastCheck ? std::optional<QDate>(lastCheck.value()) : std::nullopt;
-    flags.NoUpdate = !UpdateIsDue(schedule, date, now);
-    return lastCheck.status();
+    flags.NoUpdate = !UpdateIsDue(schedule, ReadUpdateDate(ReadSetting(setting::UpdateDt)), now);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "shell/result.h"
-
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -16,18 +14,16 @@ struct UpdateFlags {
 };
 UpdateFlags& UpdateState();
 
-// The error an unreadable UpdateDt is reported with.
-inline constexpr int kTypeMismatch = 13;
-
-// Reads the date of the last check as it is stored ("mm/dd/yyyy"; leading zeros optional).
-Result<QDate> ReadUpdateDate(const QString& text);
+// Reads the date of the last check as it is stored ("mm/dd/yyyy"; leading zeros optional);
+// empty when the text is no such date.
+std::optional<QDate> ReadUpdateDate(const QString& text);
 
 // Writes the first-use defaults when Update is empty: creates the settings key, then
 // Update = "At Startup" and UpdateDt = today. Returns Update as stored afterwards.
 QString EnsureUpdateSchedule(const QDate& today);
 
 // The schedule test: true when a check is due. NoUpdate is its negation.
-// lastCheck is empty when UpdateDt could not be read; that counts as the earliest date.
+// lastCheck is empty when there is no readable UpdateDt: never checked, the earliest date.
 //  - "At Startup": always due;
 //  - "Every 2 Weeks": due once now is later than midnight of the 13th day after the check;
 //  - "Every Month": due when now's month number or year is greater than the check's;
@@ -36,5 +32,6 @@ bool UpdateIsDue(const QString& schedule, const std::optional<QDate>& lastCheck,
                  const QDateTime& now);
 
 // Start-up's schedule step: the defaults, then UpdateDt, then flags.NoUpdate set afresh.
-// Returns the failure to show when UpdateDt could not be read (the decision is made anyway).
-Status ApplyUpdateSchedule(UpdateFlags& flags, const QDateTime& now);
+// A missing or unreadable UpdateDt (settings written by hand or by an older version) is
+// "never checked" and needs no message: a dated schedule is then due, Never still is not.
+void ApplyUpdateSchedule(UpdateFlags& flags, const QDateTime& now);

@@ -1,3 +1,4 @@
+#include "cataloguefixture.h"
 #include "testenvironment.h"
 
 #include "app/startup.h"
@@ -7,14 +8,20 @@
 #include "shell/settings.h"
 #include "skins/skinstate.h"
 #include "store/catalogue.h"
+#include "update/schedule.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
+
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -71,33 +78,41 @@ TEST_F(StartupTest, AMissingSkinFolderFallsBackToTheDefaultWithoutAMessage) {
     for (const auto& m : services().messages) ADD_FAILURE() << qPrintable(m.text);
 }
 
-TEST_F(StartupTest, AMissingCatalogueIsReportedAndTheWindowStillOpens) {
-    CreateSettingsKey();
-    quietVendor();
-    noUpdates();
-    WriteSetting(setting::DBPath, ProgramFolder() + QStringLiteral("/gone.mdb"));
-    // The settings window opens over the main window, on the database path.
-    QString settingsWindow, focused;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
-        settingsWindow = modal->objectName();
-        if (QWidget* focus = modal->focusWidget()) focused = focus->objectName();
-        modal->close();
-        watch.stop();
-    });
-    watch.start(20);
-    m_main = RunStartup();
-    ASSERT_NE(m_main, nullptr);
-    EXPECT_EQ(settingsWindow, QStringLiteral("frmSet"));
-    EXPECT_EQ(focused, QStringLiteral("txtDBPath"));
-    EXPECT_FALSE(TheCatalogue().isAvailable());
-    // Reported once; the settings window's catalogue lists stay empty without more boxes.
-    ASSERT_EQ(services().messages.size(), 1u);
-    EXPECT_TRUE(services().messages[0].text.startsWith(
-        QStringLiteral("Connection to DataBase could not be established.")));
-    EXPECT_FALSE(QFile::exists(ProgramFolder() + QStringLiteral("/gone.mdb")));
+TEST_F(StartupTest, AMissingOrUnreadableCheckDateStartsWithoutABox) {
+    // Settings written by hand or by an older version: a schedule without its date. The date
+    // counts as "never checked", so every schedule but Never checks, and nothing is said.
+    struct Case {
+        const char* schedule;
+        std::optional<const char*> date;  // empty: no UpdateDt at all
+        bool checked;
+    };
+    const Case cases[] = {
+        {"Never", std::nullopt, false},
+        {"Never", "someday", false},
+        {"Never", "", false},
+        {"Every 2 Weeks", std::nullopt, true},
+        {"Every Month", "13/45/2024", true},
+        {"At Startup", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.schedule) + " / " + (c.date ? *c.date : "no date"));
+        QFile::remove(SettingsFilePath());
+        CreateSettingsKey();
+        quietVendor();
+        WriteSetting(setting::Update, QString::fromLatin1(c.schedule));
+        if (c.date) WriteSetting(setting::UpdateDt, QString::fromLatin1(*c.date));
+        UpdateState() = UpdateFlags{};
+        m_main = RunStartup();
+        ASSERT_NE(m_main, nullptr);
+        for (const auto& m : services().messages) ADD_FAILURE() << qPrintable(m.text);
+        // The check against the silent vendor site runs only when it is due.
+        EXPECT_EQ(UpdateState().SiteUnreachable, c.checked);
+        EXPECT_EQ(ReadSetting(setting::UpdateDt),
+                  c.date ? QString::fromLatin1(*c.date) : QString());
+        services().messages.clear();
+        m_main.reset();
+        TheCatalogue().close();
+    }
 }
 
 TEST_F(StartupTest, TheSkinsMenuListsTheSkinsAndSwitchesBetweenThem) {
@@ -111,16 +126,108 @@ TEST_F(StartupTest, TheSkinsMenuListsTheSkinsAndSwitchesBetweenThem) {
         captions << item->text();
         if (item->text() == QStringLiteral("Default - Blue")) blue = item;
     }
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("Default - Blue"), QStringLiteral("Default - Green"),
-                                     QStringLiteral("Default - Invert"), QStringLiteral("Default - Orange"),
-                                     QStringLiteral("Default - Red")}));
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("Default - Blue"), QStringLiteral("Default - Green"),
+                           QStringLiteral("Default - Invert"), QStringLiteral("Default - Orange"),
+                           QStringLiteral("Default - Red")}));
     ASSERT_NE(blue, nullptr);
     const quint32 orangeHeading = CurrentSkin().SkinHeadingColor;
     blue->trigger();
-    EXPECT_EQ(ReadSetting(setting::Skin), ProgramFolder() + QStringLiteral("/Skins/Default - Blue/"));
+    EXPECT_EQ(ReadSetting(setting::Skin),
+              ProgramFolder() + QStringLiteral("/Skins/Default - Blue/"));
     EXPECT_TRUE(blue->isChecked());
     EXPECT_NE(CurrentSkin().SkinHeadingColor, orangeHeading);
     EXPECT_TRUE(services().messages.empty());
+}
+
+// A catalogue of one disc whose path is not the one stored: the stored DBPath names a file
+// that is gone.
+class BrokenCatalogueStartupTest : public CatalogueFixture {
+protected:
+    void SetUp() override {
+        CatalogueFixture::SetUp();
+        PrepareProgramFolder(QStringLiteral(SHELVIO_RESOURCE_DIR));
+        addDisc(QStringLiteral("Alien"), 1979);
+        WriteSetting(setting::VendorSite, QStringLiteral("http://127.0.0.1:9"));
+        WriteSetting(setting::Update, QStringLiteral("Never"));
+        WriteSetting(setting::DBPath, ProgramFolder() + QStringLiteral("/gone.mdb"));
+    }
+    void TearDown() override {
+        m_main.reset();
+        TheCatalogue().close();
+        CatalogueFixture::TearDown();
+    }
+    static QList<QWidget*> shownSettingsWindows() {
+        QList<QWidget*> shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1StringView("frmSet") && w->isVisible()) shown << w;
+        return shown;
+    }
+
+    std::unique_ptr<MainWindow> m_main;
+};
+
+// Notes the settings window's first showing: whether the main window was on screen then,
+// and whether the settings window held the whole program (closed again at once, so that
+// such a start-up does not wait for a user).
+class SettingsWindowWatch final : public QObject {
+public:
+    SettingsWindowWatch() { qApp->installEventFilter(this); }
+    ~SettingsWindowWatch() override { qApp->removeEventFilter(this); }
+
+    bool shown = false, mainWasVisible = false, wasModal = false;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* window = qobject_cast<QWidget*>(object);
+        if (shown || event->type() != QEvent::Show || !window ||
+            window->objectName() != QLatin1StringView("frmSet"))
+            return false;
+        shown = true;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1StringView("frmMain") && w->isVisible())
+                mainWasVisible = true;
+        wasModal = window->isModal();
+        if (wasModal) QTimer::singleShot(0, window, &QWidget::close);
+        return false;
+    }
+};
+
+TEST_F(BrokenCatalogueStartupTest, TheMainWindowOpensFirstThenTheSettingsWindowOnThePath) {
+    SettingsWindowWatch watch;
+    m_main = RunStartup();
+    ASSERT_NE(m_main, nullptr);
+    EXPECT_TRUE(watch.shown);
+    EXPECT_TRUE(watch.mainWasVisible);
+    EXPECT_FALSE(watch.wasModal);
+    EXPECT_FALSE(TheCatalogue().isAvailable());
+    ASSERT_EQ(services().messages.size(), 1u);
+    EXPECT_TRUE(services().messages[0].text.startsWith(
+        QStringLiteral("Connection to DataBase could not be established.")));
+
+    // The main window is there and empty; the settings window waits in front of it.
+    EXPECT_TRUE(m_main->isVisible());
+    EXPECT_EQ(m_main->shownId(), QStringLiteral("ID"));
+    const QList<QWidget*> shown = shownSettingsWindows();
+    ASSERT_EQ(shown.size(), 1);
+    QPointer<QWidget> settings = shown.first();
+    EXPECT_EQ(settings->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_NE(settings->focusWidget(), nullptr);
+    EXPECT_EQ(settings->focusWidget()->objectName(), QStringLiteral("txtDBPath"));
+    // Every further try to show a disc brings the same window forward.
+    m_main->NextDVD(39);
+    EXPECT_EQ(shownSettingsWindows(), shown);
+
+    // The right path, saved, opens the catalogue in the main window.
+    settings->findChild<QLineEdit*>(QStringLiteral("txtDBPath"))->setText(m_path);
+    settings->findChild<QAbstractButton*>(QStringLiteral("cmdSave"))->click();
+    EXPECT_TRUE(settings.isNull() || !settings->isVisible());
+    EXPECT_TRUE(TheCatalogue().isAvailable());
+    EXPECT_EQ(ReadSetting(setting::DBPath), m_path);
+    EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Shelvio:   Complete List   (1)"));
+    EXPECT_NE(m_main->shownId(), QStringLiteral("ID"));
+    EXPECT_EQ(services().messages.size(), 1u);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -152,7 +153,7 @@ TEST_F(MainWindowTest, ARestoredWindowKeepsItsShape) {
         qreal divisor;
     };
     for (const Case& c :
-         {Case{"Widescreen", 900, 1.6}, Case{"Full Screen", 900, 1.333}, Case{"", 900, 1.333}}) {
+         {Case{"Widescreen", 600, 1.6}, Case{"Full Screen", 600, 1.333}, Case{"", 600, 1.333}}) {
         WriteSetting(setting::Screen, QString::fromLatin1(c.screen));
         m_main->resize(c.widthPixels, 200);
         // The rule speaks of the outer size, frame included.
@@ -162,6 +163,24 @@ TEST_F(MainWindowTest, ARestoredWindowKeepsItsShape) {
     }
     m_main->resize(100, 100);  // narrower than 6600 twips snaps back
     EXPECT_NEAR(m_main->frameGeometry().width(), 6600 / twips, 1.0);
+}
+
+TEST_F(MainWindowTest, ARestoredPlacementFarOffOrHugeEndsOnTheScreenInItsShape) {
+    // Saved as 32,767 pixels square, far to the left and below the screen.
+    m_main.reset();
+    WriteSetting(QStringLiteral("WinState"), QStringLiteral("0"));
+    WriteSetting(QStringLiteral("WinWidth"), QStringLiteral("491505"));
+    WriteSetting(QStringLiteral("WinHeight"), QStringLiteral("491505"));
+    WriteSetting(QStringLiteral("WinTop"), QStringLiteral("491505"));
+    WriteSetting(QStringLiteral("WinLeft"), QStringLiteral("-491505"));
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    const QRect screen = m_main->screen()->availableGeometry();
+    const QRect outer = m_main->frameGeometry();
+    EXPECT_TRUE(screen.contains(outer))
+        << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
+    EXPECT_NEAR(outer.height(), outer.width() / 1.333, 1.0);
+    // As wide as the screen allows: the saved width asked for more.
+    EXPECT_GE(outer.width(), std::min(screen.width(), qRound(screen.height() * 1.333)) - 1);
 }
 
 TEST_F(MainWindowTest, AClosedCatalogueAsksForTheSettingsWindow) {

@@ -2,7 +2,10 @@
 #include "shell/settings.h"
 #include "testenvironment.h"
 
+#include <QRect>
 #include <QStringList>
+
+#include <vector>
 
 namespace {
 
@@ -146,6 +149,53 @@ TEST(PlacementNumber, AcceptsNumbersOnly) {
         ASSERT_EQ(number.isOk(), c.ok);
         EXPECT_EQ(c.ok ? *number : number.error().number, c.value);
     }
+}
+
+TEST(FitInside, ARestoredFrameEndsWhollyOnItsScreen) {
+    const QRect hd(0, 0, 1920, 1040);            // 1920 × 1080 less a task bar
+    const QRect leftOfHd(-1280, 56, 1280, 968);  // a second monitor left of the primary
+    const struct {
+        const char* what;
+        QRect frame, area, fitted;
+    } cases[] = {
+        {"inside stays", {100, 50, 800, 600}, hd, {100, 50, 800, 600}},
+        {"filling exactly stays", {0, 0, 1920, 1040}, hd, {0, 0, 1920, 1040}},
+        {"past the right edge moves left", {1500, 100, 800, 600}, hd, {1120, 100, 800, 600}},
+        {"past the bottom moves up", {100, 900, 800, 600}, hd, {100, 440, 800, 600}},
+        {"above and left moves in", {-300, -200, 800, 600}, hd, {0, 0, 800, 600}},
+        {"far away comes back", {32767, 32767, 800, 600}, hd, {1120, 440, 800, 600}},
+        {"too big shrinks to the area", {0, 0, 32767, 32767}, hd, {0, 0, 1920, 1040}},
+        {"too wide only narrows", {-5000, 100, 4000, 600}, hd, {0, 100, 1920, 600}},
+        {"far out and huge", {-2147480000, 2147480000, 70000, 5}, hd, {0, 1035, 1920, 5}},
+        {"no size stays small", {50, 60, 0, 0}, hd, {50, 60, 0, 0}},
+        {"offset monitor: inside", {-1000, 100, 600, 400}, leftOfHd, {-1000, 100, 600, 400}},
+        {"offset monitor: above its top", {-1000, 0, 600, 400}, leftOfHd, {-1000, 56, 600, 400}},
+        {"offset monitor: too big", {-1280, 0, 1600, 1200}, leftOfHd, leftOfHd},
+        {"no screen changes nothing", {32767, 32767, 800, 600}, QRect(), {32767, 32767, 800, 600}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FitInside(c.frame, c.area), c.fitted) << c.what;
+}
+
+TEST(FitInside, AFrameLandsOnTheScreenItOverlapsMost) {
+    const QRect primary(0, 0, 1920, 1040);
+    const QRect left(-1280, 56, 1280, 968);
+    const QRect above(0, -1440, 2560, 1440);
+    const std::vector<QRect> screens{primary, left, above};
+    const struct {
+        const char* what;
+        QRect frame, area;
+    } cases[] = {
+        {"on the primary", {100, 100, 800, 600}, primary},
+        {"on the left monitor", {-1200, 100, 800, 600}, left},
+        {"mostly on the left", {-700, 100, 800, 600}, left},
+        {"mostly on the primary", {-300, 100, 800, 600}, primary},
+        {"on the monitor above", {100, -1000, 800, 600}, above},
+        {"on none: the primary", {32767, 32767, 800, 600}, primary},
+        {"no size: the primary", {-600, 300, 0, 0}, primary},
+        {"huge: the most covered", {-5000, -5000, 32767, 32767}, above},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LandingArea(c.frame, screens), c.area) << c.what;
+    EXPECT_EQ(LandingArea({0, 0, 10, 10}, {}), QRect());
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -119,6 +121,39 @@ TEST_F(WindowPlacementTest, MainWindowStopsAtTheFirstBadValue) {
     EXPECT_EQ(status.error().description, QStringLiteral("Type mismatch"));
     EXPECT_EQ(main.size(), QSize(500, 123));
     EXPECT_EQ(main.pos(), QPoint(10, 20));
+}
+
+TEST_F(WindowPlacementTest, ARestoredWindowIsFittedOntoTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* what;
+        const char *left, *top, *width, *height;
+        bool keepsSize;
+    } cases[] = {
+        {"32,767 pixels square, far away", "491505", "491505", "491505", "491505", false},
+        {"32,767 pixels square, far up and left", "-491505", "-491505", "491505", "491505", false},
+        {"largest numbers", "2147483647", "2147483647", "2147483647", "2147483647", false},
+        {"small, far away", "491505", "-491505", "4500", "3000", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSetting(QStringLiteral("WinMnuState"), QStringLiteral("0"));
+        WriteSetting(QStringLiteral("WinMnuLeft"), QLatin1StringView(c.left));
+        WriteSetting(QStringLiteral("WinMnuTop"), QLatin1StringView(c.top));
+        WriteSetting(QStringLiteral("WinMnuWidth"), QLatin1StringView(c.width));
+        WriteSetting(QStringLiteral("WinMnuHeight"), QLatin1StringView(c.height));
+        // Dialogs restore as they are activated, with their frame on screen.
+        QWidget menu;
+        menu.resize(200, 150);
+        menu.show();
+        RestoreDialogPlacement(menu, placement::DvdMenu);
+        EXPECT_TRUE(screen.contains(menu.frameGeometry()))
+            << menu.frameGeometry().x() << "," << menu.frameGeometry().y() << " "
+            << menu.frameGeometry().width() << "x" << menu.frameGeometry().height();
+        if (c.keepsSize) {
+            EXPECT_EQ(menu.size(), QSize(300, 200));
+        }
+    }
 }
 
 // Answers the next message box once it is up, after letting the test look at it.

@@ -1,5 +1,7 @@
 #include "skins/colorfile.h"
 
+#include <QBuffer>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -78,6 +80,37 @@ TEST(ColorFile, LinesInTheWrongOrderOrMissingFailOnTheirOwn) {
     EXPECT_EQ(short_[1].error().number, colorerror::PastEndOfFile);
     ASSERT_FALSE(short_[2]);
     EXPECT_EQ(short_[2].error().number, colorerror::PastEndOfFile);
+}
+
+TEST(ColorFile, OnlyTheStartOfAFileIsReadAndALineCutThereIsLeftOut) {
+    const QByteArray twoLines = "Text=RGB(1,2,3)\nHeading=RGB(4,5,6)\n";
+    const auto read = [](QByteArray bytes) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return ReadColorFileText(buffer);
+    };
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QString text;
+    };
+    // Blue 12 whose "2" lies just past the limit must not be read as 1.
+    QByteArray cutBlue = twoLines + "Bckgrnd=RGB(7,8,";
+    cutBlue += QByteArray(kColorFileReadLimit - cutBlue.size() - 1, ' ') + "12)\n";
+    QByteArray fitsExactly = twoLines + "Bckgrnd=RGB(7,8,";
+    fitsExactly += QByteArray(kColorFileReadLimit - fitsExactly.size() - 4, ' ') + "12)\n";
+    const Case cases[] = {
+        {"small file whole", twoLines, QString::fromLatin1(twoLines)},
+        {"cut third line left out", cutBlue, QString::fromLatin1(twoLines)},
+        {"file of exactly the limit read whole", fitsExactly, QString::fromLatin1(fitsExactly)},
+        {"one endless line", QByteArray(1 << 20, '7'), QString()},
+        {"tail after the lines", twoLines + QByteArray(1 << 20, 'x'),
+         QString::fromLatin1(twoLines)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(read(c.file), c.text) << c.what;
+    const ColorFileColors cut = ColorsOrDefaults(read(cutBlue));
+    EXPECT_EQ(cut.back, kDefaultBackColor);
+    EXPECT_FALSE(cut.complete);
 }
 
 }  // namespace

@@ -379,7 +379,7 @@ TEST_F(SettingsWindowTest, SaveReopensTheCatalogueOnlyWhenThePathChanged) {
 
 TEST_F(SettingsWindowTest, ExitStoresNothingAndResizesTheMainWindow) {
     open();
-    m_window->move(123, 45);
+    m_window->move(20, 45);  // wholly on the test screen, which is 800 pixels wide
     child<QComboBox>("cSize")->setCurrentText(QStringLiteral("Widescreen"));
     setText("txtDBKPath", tempPath(QStringLiteral("home/Elsewhere.mdb")));
     const int resetsBefore = services().resetCount;
@@ -392,11 +392,11 @@ TEST_F(SettingsWindowTest, ExitStoresNothingAndResizesTheMainWindow) {
     // The place is kept, and the next window opens there.
     EXPECT_EQ(ReadSetting(QStringLiteral("WinSetState")), QStringLiteral("0"));
     EXPECT_EQ(ReadSetting(QStringLiteral("WinSetLeft")),
-              QString::number(PixelsToTwips(123, m_window->logicalDpiX())));
+              QString::number(PixelsToTwips(20, m_window->logicalDpiX())));
     EXPECT_EQ(ReadSetting(QStringLiteral("WinSetTop")),
               QString::number(PixelsToTwips(45, m_window->logicalDpiY())));
     open();
-    EXPECT_EQ(m_window->pos(), QPoint(123, 45));
+    EXPECT_EQ(m_window->pos(), QPoint(20, 45));
 }
 
 TEST_F(SettingsWindowTest, ChoosersTakeTheChosenFileAndIgnoreCancel) {

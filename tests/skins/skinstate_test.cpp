@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -157,6 +158,10 @@ TEST_F(LoadSkinTest, SkinWithoutButtonPictureIsReplacedByTheDefault) {
              QStringLiteral("Text=RGB(9,9,9)\nHeading=RGB(9,9,9)\nBckgrnd=RGB(9,9,9)\n"));
     makeSkin(QStringLiteral("Night"), 8);
     setSkinSetting(QStringLiteral("Old"));
+    // The default is stored before the box is up: a program ended from the box (or killed
+    // while it waits) must not find the old skin again at the next start.
+    QString storedWhileShown;
+    services().whileShown = [&](const MessageBoxRequest&) { storedWhileShown = storedSkin(); };
 
     load(kNarrowScreen);
 
@@ -172,6 +177,7 @@ TEST_F(LoadSkinTest, SkinWithoutButtonPictureIsReplacedByTheDefault) {
     EXPECT_TRUE(QFileInfo(SkinPathFor(QStringLiteral("Night"))).isDir());
     EXPECT_TRUE(QFileInfo(SkinPathFor(QStringLiteral("Old"))).isDir());
 
+    EXPECT_EQ(storedWhileShown, DefaultSkinPath());
     EXPECT_EQ(storedSkin(), DefaultSkinPath());
     EXPECT_EQ(m_state.SkinPath, DefaultSkinPath());
     // Pictures stay the old skin's until the next start; the colours are the default's.
@@ -201,35 +207,77 @@ TEST_F(LoadSkinTest, OtherFailuresAreShownAndLoadingGoesOn) {
               (std::vector<QString>{
                   ErrorBoxText(skinerror::InvalidPicture, QStringLiteral("Invalid picture")),
                   ErrorBoxText(skinerror::FileNotFound, QStringLiteral("File not found")),
-                  ErrorBoxText(colorerror::TypeMismatch, QStringLiteral("Type mismatch"))}));
+                  QStringLiteral("The colours of the skin \"Night\" could not all be read from "
+                                 "its file colors.txt. The default colours are used for those "
+                                 "that could not be read.")}));
     EXPECT_EQ(services().messages[0].title, QStringLiteral("Shelvio Error"));
     EXPECT_EQ(storedSkin(), SkinPathFor(QStringLiteral("Night")));
     EXPECT_EQ(m_state.SkinBackPicture.size(), pictureSize(2, File::Background));
     EXPECT_TRUE(m_state.SkinPicture.isNull());
     EXPECT_TRUE(m_state.SkinPictureB.isNull());
     EXPECT_EQ(m_state.SkinTextColor, 10u + 256u * 20u + 65536u * 30u);
-    EXPECT_EQ(m_state.SkinHeadingColor, 0u);
+    EXPECT_EQ(m_state.SkinHeadingColor, kDefaultHeadingColor);
     EXPECT_EQ(m_state.SkinBackColor, 1u + 256u * 2u + 65536u * 3u);
     EXPECT_EQ(m_progress, kAllProgress);
 }
 
-TEST_F(LoadSkinTest, ShortOrMissingColourFileLeavesColoursBlack) {
-    makeSkin(QStringLiteral("Night"), 2, {}, QStringLiteral("Text=RGB(10,20,30)\r\n"));
-    setSkinSetting(QStringLiteral("Night"));
-    load(kNarrowScreen);
-    EXPECT_EQ(messageTexts(),
-              (std::vector<QString>{ErrorBoxText(colorerror::PastEndOfFile,
-                                                 QStringLiteral("Input past end of file"))}));
-    EXPECT_NE(m_state.SkinTextColor, 0u);
-    EXPECT_EQ(m_state.SkinHeadingColor, 0u);
-    EXPECT_EQ(m_state.SkinBackColor, 0u);
+TEST_F(LoadSkinTest, UnreadableColoursAreSaidOnceAndTakeTheDefaultsForWhatIsMissing) {
+    const QByteArray good = "Text=RGB(1,2,3)\r\nHeading=RGB(4,5,6)\r\nBckgrnd=RGB(7,8,9)\r\n";
+    QByteArray junk(4096, '\0');
+    for (int i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>((i * 151 + 7) % 256);
+    const std::optional<quint32> dflt;  // the default skin's colour
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> file;  // empty: no colors.txt
+        std::optional<quint32> text, heading, back;
+    };
+    const Case cases[] = {
+        {"good", good, 0x030201u, 0x060504u, 0x090807u},
+        {"one line", QByteArray("Text=RGB(1,2,3)\r\n"), 0x030201u, dflt, dflt},
+        {"words", QByteArray("Text=RGB(red,green,blue)\nHeading=RGB(4,5,6)\nBckgrnd=RGB(7,8,9)"),
+         dflt, 0x060504u, 0x090807u},
+        {"out of range", QByteArray("Text=RGB(1,2,3)\nHeading=RGB(300,0,0)\nBckgrnd=RGB(0,0,-5)"),
+         0x030201u, dflt, dflt},
+        {"too few parts", QByteArray("Text=RGB(1,2)\nHeading=RGB(4,5,6)\nBckgrnd=RGB(7,8,9)"), dflt,
+         0x060504u, 0x090807u},
+        {"empty", QByteArray(), dflt, dflt, dflt},
+        {"binary junk", junk, dflt, dflt, dflt},
+        {"missing", std::nullopt, dflt, dflt, dflt},
+        {"huge after three lines", good + QByteArray(1 << 20, 'x'), 0x030201u, 0x060504u,
+         0x090807u},
+        // Only the start of a huge file is read: a line that does not end there is not read.
+        {"huge first line", QByteArray(1 << 20, '7') + "\n" + good, dflt, dflt, dflt},
+    };
+    const QString colorFile = SkinPathFor(QStringLiteral("Night")) + QStringLiteral("colors.txt");
+    const QString message = QStringLiteral(
+        "The colours of the skin \"Night\" could not all be read from its file colors.txt. "
+        "The default colours are used for those that could not be read.");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeSkin(QStringLiteral("Night"), 2, {QStringLiteral("colors.txt")});
+        QFile::remove(colorFile);
+        if (c.file) writeFile(colorFile, *c.file);
+        setSkinSetting(QStringLiteral("Night"));
+        services().messages.clear();
 
-    services().messages.clear();
-    QFile::remove(SkinPathFor(QStringLiteral("Night")) + QStringLiteral("colors.txt"));
-    load(kNarrowScreen);
-    EXPECT_EQ(messageTexts(), (std::vector<QString>{ErrorBoxText(
-                                  skinerror::FileNotFound, QStringLiteral("File not found"))}));
-    EXPECT_EQ(m_state.SkinTextColor, 0u);
+        load(kNarrowScreen);
+
+        const bool complete = c.text && c.heading && c.back;
+        EXPECT_EQ(messageTexts(),
+                  complete ? std::vector<QString>{} : std::vector<QString>{message});
+        if (!complete) {
+            EXPECT_EQ(services().messages[0].title, QStringLiteral("Shelvio Info"));
+        }
+        EXPECT_EQ(m_state.SkinTextColor, c.text.value_or(kDefaultTextColor));
+        EXPECT_EQ(m_state.SkinHeadingColor, c.heading.value_or(kDefaultHeadingColor));
+        EXPECT_EQ(m_state.SkinBackColor, c.back.value_or(kDefaultBackColor));
+        // The same file chosen from the Skins menu says and does the same.
+        services().messages.clear();
+        ChooseSkin(m_state, QStringLiteral("Night"), kNarrowScreen);
+        EXPECT_EQ(messageTexts(),
+                  complete ? std::vector<QString>{} : std::vector<QString>{message});
+        EXPECT_EQ(m_state.SkinHeadingColor, c.heading.value_or(kDefaultHeadingColor));
+    }
 }
 
 TEST_F(LoadSkinTest, ChoosingASkinReplacesTheWholeState) {
@@ -261,12 +309,14 @@ TEST_F(LoadSkinTest, ChoosingAnIncompleteSkinReportsWhatIsMissing) {
     EXPECT_EQ(messageTexts(),
               (std::vector<QString>{
                   ErrorBoxText(skinerror::FileNotFound, QStringLiteral("File not found")),
-                  ErrorBoxText(skinerror::FileNotFound, QStringLiteral("File not found"))}));
+                  QStringLiteral("The colours of the skin \"Bare\" could not all be read from "
+                                 "its file colors.txt. The default colours are used for those "
+                                 "that could not be read.")}));
     EXPECT_TRUE(QFileInfo(SkinPathFor(QStringLiteral("Default - Blue"))).isDir());
     EXPECT_EQ(m_state.SkinBackPicture.size(), pictureSize(2, File::Background));
     EXPECT_TRUE(m_state.SkinPicture.isNull());
     EXPECT_EQ(m_state.SkinPictureB.size(), pictureSize(2, File::SkinB));
-    EXPECT_EQ(m_state.SkinTextColor, 0u);
+    EXPECT_EQ(m_state.SkinTextColor, kDefaultTextColor);
 
     services().messages.clear();
     ChooseSkin(m_state, QStringLiteral("Vanished"), kNarrowScreen);

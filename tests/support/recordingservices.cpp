@@ -2,6 +2,7 @@
 
 MessageAnswer RecordingServices::showMessage(const MessageBoxRequest& request) {
     messages.push_back(request);
+    if (whileShown) whileShown(request);
     if (request.buttons == MessageButtons::Ok) return MessageAnswer::Ok;
     if (m_answers.empty()) return MessageAnswer::No;
     const MessageAnswer answer = m_answers.front();

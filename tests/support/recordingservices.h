@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 // Stands in for the message boxes and the desktop in tests: records every box and
@@ -26,6 +27,9 @@ public:
     void setNextAnswer(MessageAnswer answer) { m_answers.push_back(answer); }
     // The file the next open-file dialog returns ("" = cancelled, also when none is queued).
     void setNextFileChoice(const QString& path) { m_files.push_back(path); }
+
+    // Runs while each box is up: what the program has done by the time the user sees it.
+    std::function<void(const MessageBoxRequest&)> whileShown;
 
     std::vector<MessageBoxRequest> messages;
     std::vector<ShellRequest> shellRequests;

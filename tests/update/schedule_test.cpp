@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -64,14 +67,11 @@ TEST(UpdateIsDue, ScheduleTable) {
 }
 
 TEST(ReadUpdateDate, ReadsTheStoredFormAndRefusesTheRest) {
-    EXPECT_EQ(ReadUpdateDate(QStringLiteral("03/01/2024")).value(), QDate(2024, 3, 1));
-    EXPECT_EQ(ReadUpdateDate(QStringLiteral("3/1/2024")).value(), QDate(2024, 3, 1));
-    EXPECT_EQ(ReadUpdateDate(QStringLiteral("12/31/2023")).value(), QDate(2023, 12, 31));
-    for (const char* text : {"", "soon", "31/12/2023", "02/30/2024", "2024-03-01", "3/1/24"}) {
-        const Result<QDate> date = ReadUpdateDate(QString::fromLatin1(text));
-        ASSERT_FALSE(date.isOk()) << text;
-        EXPECT_EQ(date.error().number, kTypeMismatch) << text;
-    }
+    EXPECT_EQ(ReadUpdateDate(QStringLiteral("03/01/2024")), QDate(2024, 3, 1));
+    EXPECT_EQ(ReadUpdateDate(QStringLiteral("3/1/2024")), QDate(2024, 3, 1));
+    EXPECT_EQ(ReadUpdateDate(QStringLiteral("12/31/2023")), QDate(2023, 12, 31));
+    for (const char* text : {"", "soon", "31/12/2023", "02/30/2024", "2024-03-01", "3/1/24"})
+        EXPECT_EQ(ReadUpdateDate(QString::fromLatin1(text)), std::nullopt) << text;
 }
 
 class ApplyUpdateScheduleTest : public TestEnvironment {};
@@ -80,8 +80,7 @@ TEST_F(ApplyUpdateScheduleTest, FirstStartWritesAtStartupAndTodayThenChecks) {
     // No settings key at all yet: the schedule step creates it.
     UpdateFlags flags;
     flags.NoUpdate = true;
-    const Status status = ApplyUpdateSchedule(flags, at(2024, 7, 4, 15, 30));
-    EXPECT_TRUE(status.isOk());
+    ApplyUpdateSchedule(flags, at(2024, 7, 4, 15, 30));
     EXPECT_EQ(ReadSetting(setting::Update), QStringLiteral("At Startup"));
     EXPECT_EQ(ReadSetting(setting::UpdateDt), QStringLiteral("07/04/2024"));
     EXPECT_FALSE(flags.NoUpdate);
@@ -93,32 +92,42 @@ TEST_F(ApplyUpdateScheduleTest, StoredScheduleIsReadAndNeitherValueRewritten) {
     WriteSetting(setting::UpdateDt, QStringLiteral("03/01/2024"));
     UpdateFlags flags;
 
-    EXPECT_TRUE(ApplyUpdateSchedule(flags, at(2024, 3, 31, 12)).isOk());
+    ApplyUpdateSchedule(flags, at(2024, 3, 31, 12));
     EXPECT_TRUE(flags.NoUpdate);
 
-    EXPECT_TRUE(ApplyUpdateSchedule(flags, at(2024, 4, 1, 12)).isOk());
+    ApplyUpdateSchedule(flags, at(2024, 4, 1, 12));
     EXPECT_FALSE(flags.NoUpdate);
     EXPECT_EQ(ReadSetting(setting::Update), QStringLiteral("Every Month"));
     EXPECT_EQ(ReadSetting(setting::UpdateDt), QStringLiteral("03/01/2024"));
 }
 
-TEST_F(ApplyUpdateScheduleTest, UnreadableDateIsReportedAndCountsAsLongAgo) {
-    CreateSettingsKey();
-    WriteSetting(setting::UpdateDt, QStringLiteral("last Tuesday"));
+TEST_F(ApplyUpdateScheduleTest, AMissingOrUnreadableDateIsNeverCheckedAndLeftAlone) {
     struct Case {
         const char* schedule;
+        std::optional<const char*> date;  // empty: no UpdateDt at all
         bool NoUpdate;
     };
-    for (const Case c : {Case{"At Startup", false}, Case{"Every 2 Weeks", false},
-                         Case{"Every Month", false}, Case{"Never", true}}) {
+    const Case cases[] = {
+        {"Never", std::nullopt, true},        {"Never", "last Tuesday", true},
+        {"At Startup", std::nullopt, false},  {"Every 2 Weeks", std::nullopt, false},
+        {"Every 2 Weeks", "\x01\xff", false}, {"Every Month", std::nullopt, false},
+        {"Every Month", "2024-03-01", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.schedule) + " / " + (c.date ? *c.date : "no date"));
+        QFile::remove(SettingsFilePath());
+        CreateSettingsKey();
         WriteSetting(setting::Update, QString::fromLatin1(c.schedule));
+        if (c.date) WriteSetting(setting::UpdateDt, QString::fromLatin1(*c.date));
         UpdateFlags flags;
-        const Status status = ApplyUpdateSchedule(flags, at(2024, 3, 20, 9));
-        ASSERT_FALSE(status.isOk()) << c.schedule;
-        EXPECT_EQ(status.error().number, kTypeMismatch) << c.schedule;
-        EXPECT_EQ(flags.NoUpdate, c.NoUpdate) << c.schedule;
+        flags.NoUpdate = !c.NoUpdate;
+        ApplyUpdateSchedule(flags, at(2024, 3, 20, 9));
+        EXPECT_EQ(flags.NoUpdate, c.NoUpdate);
+        // Only the updater window's buttons move the date.
+        EXPECT_EQ(ReadSetting(setting::UpdateDt),
+                  c.date ? QString::fromLatin1(*c.date) : QString());
+        EXPECT_EQ(ReadSetting(setting::Update), QString::fromLatin1(c.schedule));
     }
-    EXPECT_EQ(ReadSetting(setting::UpdateDt), QStringLiteral("last Tuesday"));
 }
 
 }  // namespace

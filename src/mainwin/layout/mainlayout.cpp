@@ -239,10 +239,17 @@ OneDiscLayout FontResize(const LayoutInput& input, const TextMeasurer& measurer)
     return layout;
 }
 
-WindowShape RestoredWindowShape(int outerWidthTwips, const QString& screenSetting) {
-    const int width = std::max(outerWidthTwips, MinimumRestoredWidth);
+WindowShape RestoredWindowShape(int outerWidthTwips, const QString& screenSetting, QSize limit) {
     const bool wide = screenSetting == QLatin1StringView("Widescreen");
-    return {width, wide ? width / 1.6 : width / 1.333};
+    const qreal ratio = wide ? 1.6 : 1.333;
+    int width = std::max(outerWidthTwips, MinimumRestoredWidth);
+    if (limit.width() > 0 && limit.height() > 0) {
+        width = std::min(width, limit.width());
+        // Too tall for the screen: as wide as its height allows in this shape.
+        if (width / ratio > limit.height())
+            width = static_cast<int>(std::floor(limit.height() * ratio));
+    }
+    return {width, width / ratio};
 }
 
 std::optional<HoverRule> HoverRuleFor(Control control) {

@@ -140,7 +140,11 @@ struct WindowShape {
     qreal height = 0;
 };
 // "Widescreen" gives 16:10 (W / 1.6); any other Screen setting counts as full screen (W / 1.333).
-WindowShape RestoredWindowShape(int outerWidthTwips, const QString& screenSetting);
+// A shape that does not fit in `limit` (the free area of the window's screen, in twips; an
+// empty size sets no limit) is scaled down to fit, keeping its proportions; the screen wins
+// over the least width.
+WindowShape RestoredWindowShape(int outerWidthTwips, const QString& screenSetting,
+                                QSize limit = {});
 
 // What moving the pointer over a control does to the picture buttons' hover elements
 // (element 1) and the stars.

@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTimer>
+#include <QtMath>
 
 namespace {
 
@@ -609,16 +610,22 @@ void MainWindow::keepRestoredShape() {
         (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
         return;
     // A restored window keeps the screen's shape (16:10 or 4:3) and a least width; the
-    // user's resizing only chooses the width.
-    const qreal twipsPerPixel = 1440.0 / std::max(logicalDpiX(), 1);
+    // user's resizing only chooses the width. It stays wholly on its screen, scaled down in
+    // its shape where the screen is too small for it.
+    const qreal twipsPerPixelX = 1440.0 / std::max(logicalDpiX(), 1);
+    const qreal twipsPerPixelY = 1440.0 / std::max(logicalDpiY(), 1);
     const QRect frame = frameGeometry();
+    const QRect screenArea = AvailableScreenArea(frame);
     const mainlayout::WindowShape shape = mainlayout::RestoredWindowShape(
-        qRound(frame.width() * twipsPerPixel), ReadSetting(setting::Screen));
-    const int width = qRound(shape.width / twipsPerPixel);
-    const int height = qRound(shape.height / (1440.0 / std::max(logicalDpiY(), 1)));
-    if (width == frame.width() && height == frame.height()) return;
+        qRound(frame.width() * twipsPerPixelX), ReadSetting(setting::Screen),
+        QSize(qFloor(screenArea.width() * twipsPerPixelX),
+              qFloor(screenArea.height() * twipsPerPixelY)));
+    const QSize outer(qRound(shape.width / twipsPerPixelX), qRound(shape.height / twipsPerPixelY));
+    const QRect shaped = FitInside(QRect(frame.topLeft(), outer), screenArea);
+    if (shaped == frame) return;
     m_shaping = true;
-    resize(width - (frame.width() - this->width()), height - (frame.height() - this->height()));
+    resize(outer - (frame.size() - size()));
+    move(shaped.topLeft());
     m_shaping = false;
 }
 

@@ -1,8 +1,11 @@
 #include "shell/ui/windowplacement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -29,6 +32,7 @@ public:
     void setLeft(int twips) override {
         m_window.move(TwipsToPixels(twips, m_window.logicalDpiX()), m_window.pos().y());
     }
+    void keepOnScreen() override { FitWindowOnScreen(m_window); }
 
 private:
     QWidget& m_window;
@@ -49,7 +53,30 @@ int PixelsToTwips(int pixels, int dpi) {
 
 int TwipsToPixels(int twips, int dpi) {
     if (dpi <= 0) return twips;
-    return static_cast<int>(std::lround(twips * dpi / kTwipsPerInch));
+    // In floating point: the largest stored number times the resolution is past int.
+    return static_cast<int>(std::lround(twips * double(dpi) / kTwipsPerInch));
+}
+
+QRect AvailableScreenArea(const QRect& frame) {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    std::vector<QRect> areas;
+    if (primary) areas.push_back(primary->availableGeometry());
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != primary) areas.push_back(screen->availableGeometry());
+    return LandingArea(frame, areas);
+}
+
+void FitWindowOnScreen(QWidget& window) {
+    if (window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QRect frame = window.frameGeometry();
+    const QRect area = AvailableScreenArea(frame);
+    const QRect fitted = FitInside(frame, area);
+    if (fitted == frame) return;
+    if (fitted.size() != frame.size())
+        window.resize(fitted.size() - (frame.size() - window.size()));
+    // A window keeps at least its least size: the place is found for the size it took.
+    window.move(FitInside(QRect(frame.topLeft(), window.frameGeometry().size()), area).topLeft());
 }
 
 WindowGeometry WindowGeometryOf(const QWidget& window) {

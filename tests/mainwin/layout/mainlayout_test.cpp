@@ -285,22 +285,37 @@ TEST(MainLayout, AwardListHasALinePerAwardAndAtLeastTwo) {
 }
 
 TEST(MainLayout, RestoredWindowKeepsItsShape) {
+    const QSize hd(28800, 16200);  // 1920 × 1080 pixels at 15 twips a pixel
     const struct {
         int width;
         const char* screen;
+        QSize limit;  // the screen's free area; empty: none known
         int expectedWidth;
         qreal expectedHeight;
     } cases[] = {
-        {8000, "Widescreen", 8000, 5000},
-        {8000, "Full Screen", 8000, 6001.50037509377},  // 1.333, not 4:3 (6000)
-        {9000, "", 9000, 6751.68792198050},             // anything else is full screen
-        {5000, "Widescreen", 6600, 4125},               // too narrow: back to 6600
-        {6599, "Full Screen", 6600, 4951.23780945236},
-        {6600, "Widescreen", 6600, 4125},
+        {8000, "Widescreen", {}, 8000, 5000},
+        {8000, "Full Screen", {}, 8000, 6001.50037509377},  // 1.333, not 4:3 (6000)
+        {9000, "", {}, 9000, 6751.68792198050},             // anything else is full screen
+        {5000, "Widescreen", {}, 6600, 4125},               // too narrow: back to 6600
+        {6599, "Full Screen", {}, 6600, 4951.23780945236},
+        {6600, "Widescreen", {}, 6600, 4125},
+        // A shape taller than the screen is scaled down to its height, keeping the shape.
+        {8000, "Full Screen", hd, 8000, 6001.50037509377},
+        {28800, "Full Screen", hd, 21594, 16199.5498874719},
+        {28800, "Widescreen", hd, 25920, 16200},
+        {491505, "Widescreen", hd, 25920, 16200},
+        {2147483647, "Full Screen", hd, 21594, 16199.5498874719},
+        {12000, "Widescreen", {28800, 9000}, 12000, 7500},
+        {12000, "Full Screen", {9000, 28800}, 9000, 6751.68792198050},  // too wide: narrowed
+        // A screen smaller than the least width still holds the whole window.
+        {5000, "Full Screen", {6000, 4000}, 5332, 4000.00000000000},
+        {8000, "Full Screen", {0, 0}, 8000, 6001.50037509377},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.width);
-        const WindowShape shape = RestoredWindowShape(c.width, QLatin1StringView(c.screen));
+        SCOPED_TRACE(testing::Message()
+                     << c.width << " on " << c.limit.width() << "x" << c.limit.height());
+        const WindowShape shape =
+            RestoredWindowShape(c.width, QLatin1StringView(c.screen), c.limit);
         EXPECT_EQ(shape.width, c.expectedWidth);
         EXPECT_NEAR(shape.height, c.expectedHeight, 1e-6);
     }
