@@ -24,6 +24,9 @@ struct WebElement {
     QString attribute(const QString& name) const { return attributes.value(name.toLower()); }
     QString id() const { return attribute(QStringLiteral("id")); }
 };
+// Both members only hold a pointer to shared data, so a list of elements grows by moving
+// bytes rather than element by element.
+Q_DECLARE_TYPEINFO(WebElement, Q_RELOCATABLE_TYPE);
 
 // A form and the request its submit makes: its fields' current values, the method and
 // the address (made absolute).
