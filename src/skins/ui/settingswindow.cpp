@@ -122,7 +122,6 @@ void SettingsWindow::createControls() {
     createDatabaseFrame();
 
     m_cmdSave = MakeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
-    m_cmdSave->setDefault(true);
     connect(m_cmdSave, &QAbstractButton::clicked, this, [this] { save(); });
     m_cmdExit = MakeButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
     connect(m_cmdExit, &QAbstractButton::clicked, this, [this] { exit(); });
