@@ -85,7 +85,7 @@ Status replaceWithCopy(const QString& source, const QString& target) {
 bool AcceptBackupPaths(const QString& backupPath, const QString& cataloguePath) {
     WriteSetting(setting::DBKPath, backupPath);
     if (backupPath != cataloguePath) return true;
-    ShowInfo(QStringLiteral("Backup database must be different then main database."));
+    ShowInfo(QStringLiteral("Backup database must be different than main database."));
     return false;
 }
 
@@ -100,7 +100,7 @@ Status CompactAndBackUp(const QString& cataloguePath, const QString& backupPath)
     const QFileInfo backup(backupPath);
     if (backup.exists() && backup.canonicalFilePath() == catalogue.canonicalFilePath())
         return Error{kEngineErrorNumber,
-                     QStringLiteral("Backup database must be different then main database.")};
+                     QStringLiteral("Backup database must be different than main database.")};
 
     const QString compacted = cataloguePath + QStringLiteral(".compacting");
     QFile::remove(compacted);
