@@ -216,7 +216,7 @@ QString SortKeyText(SortKey key) {
 
 QString YearInvalidMessage() {
     return QStringLiteral(
-        "Year(s) enetered are invalid.\rPlease enter a valid 4 digit year and try again.");
+        "Year(s) entered are invalid.\rPlease enter a valid 4 digit year and try again.");
 }
 
 QString StatementDate(const QDate& date) {

@@ -39,7 +39,7 @@ QString ErrorTitle() {
 }
 
 QString ErrorBoxText(int number, const QString& description) {
-    return QStringLiteral("The following error occured:  ") + QString::number(number) +
+    return QStringLiteral("The following error occurred:  ") + QString::number(number) +
            QStringLiteral("\r\rError Description:\r") + description;
 }
 

@@ -108,7 +108,7 @@ void removeLeftovers(const QString& resolvedCatalogue, const QString& resolvedBa
 bool AcceptBackupPaths(const QString& backupPath, const QString& cataloguePath) {
     WriteSetting(setting::DBKPath, backupPath);
     if (backupPath != cataloguePath) return true;
-    ShowInfo(QStringLiteral("Backup database must be different then main database."));
+    ShowInfo(QStringLiteral("Backup database must be different than main database."));
     return false;
 }
 
@@ -127,7 +127,7 @@ Status CompactAndBackUp(const QString& cataloguePath, const QString& backupPath,
     const QString backup = resolvedPath(backupPath);
     if (backup == catalogue)
         return Error{kEngineErrorNumber,
-                     QStringLiteral("Backup database must be different then main database.")};
+                     QStringLiteral("Backup database must be different than main database.")};
     removeLeftovers(catalogue, backup);
 
     const QString compacted = compactedPathFor(catalogue);

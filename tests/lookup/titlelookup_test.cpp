@@ -45,7 +45,7 @@ const QString kAlienSearch = kSearchPath + QStringLiteral("?string=Alien&site_id
 const QString kNotFound = QStringLiteral("DVD Title could not be found.");
 const QString kCoverMessage = QStringLiteral(
     "The Cover image could not be retrieved.\r\n\r\n"
-    "You can try searching for the cover on the web manualy        \r\n"
+    "You can try searching for the cover on the web manually        \r\n"
     "and then copy and paste it or scan the cover and insert \r\n"
     "it by clicking the Insert button above the cover preview.");
 

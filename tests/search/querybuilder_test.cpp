@@ -231,7 +231,7 @@ TEST(ComposeSearch, AllDvdsIgnoresEveryOtherBox) {
 
 TEST(ComposeSearch, FirstFailingCheckInTableOrderIsTheAnswer) {
     const QString year = YearInvalidMessage();
-    EXPECT_EQ(year, QStringLiteral("Year(s) enetered are invalid.\rPlease enter a valid 4 digit "
+    EXPECT_EQ(year, QStringLiteral("Year(s) entered are invalid.\rPlease enter a valid 4 digit "
                                    "year and try again."));
     struct Case {
         const char* name;

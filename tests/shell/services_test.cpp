@@ -17,7 +17,7 @@ TEST_F(ServicesTest, ShowErrorResetsThePointerAndShowsNumberAndDescription) {
     EXPECT_EQ(box.icon, MessageIcon::Critical);
     EXPECT_EQ(box.title, QStringLiteral("Shelvio Error"));
     EXPECT_EQ(box.buttons, MessageButtons::Ok);
-    EXPECT_EQ(box.text, QStringLiteral("The following error occured:  94\r\rError Description:\r"
+    EXPECT_EQ(box.text, QStringLiteral("The following error occurred:  94\r\rError Description:\r"
                                        "Invalid use of Null"));
 }
 

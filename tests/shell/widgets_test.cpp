@@ -183,7 +183,8 @@ TEST(WidgetServices, MessageBoxShowsTheRequestAndReturnsTheAnswer) {
               MessageAnswer::Ok);
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(title, QStringLiteral("Shelvio Error"));
-    EXPECT_EQ(text, QStringLiteral("The following error occured:  94\n\nError Description:\ndesc"));
+    EXPECT_EQ(text,
+              QStringLiteral("The following error occurred:  94\n\nError Description:\ndesc"));
 
     for (auto [button, answer] : {std::pair{QMessageBox::Yes, MessageAnswer::Yes},
                                   std::pair{QMessageBox::No, MessageAnswer::No}}) {

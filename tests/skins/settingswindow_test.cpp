@@ -212,15 +212,15 @@ TEST_F(SettingsWindowTest, ControlsCarryTheirCaptionsTipsAndSkin) {
         {"cmdDBk", "Select Backup Database"},
         {"cSize", "Screen Ratio/Type"},
         {"cTip", "Display Field"},
-        {"ckRemote", "Reasign keyboard shortcuts to work with Media Center Remote"},
+        {"ckRemote", "Reassign keyboard shortcuts to work with Media Center Remote"},
         {"cmdBkup", "Backup and Repair "},
     };
     for (const auto& [name, tip] : tips)
         EXPECT_EQ(child<QWidget>(name)->toolTip(), QString::fromUtf8(tip)) << name;
     const std::pair<const char*, const char*> captions[] = {
-        {"lSize", "Screen Ratio:"},      {"lTip", "Tool Tip Text"},
-        {"lTitles", "Available Skins:"}, {"lDBPath", "Database:"},
-        {"lDBKPath", "Backup Databse:"},
+        {"lSize", "Screen Ratio:"},       {"lTip", "Tool Tip Text"},
+        {"lTitles", "Available Skins:"},  {"lDBPath", "Database:"},
+        {"lDBKPath", "Backup Database:"},
     };
     for (const auto& [name, caption] : captions)
         EXPECT_EQ(child<QLabel>(name)->text(), QString::fromUtf8(caption)) << name;
@@ -262,7 +262,7 @@ TEST_F(SettingsWindowTest, SaveWithTheSamePathTwiceKeepsOnlyTheDisplaySettings) 
     child<QComboBox>("cTip")->setCurrentText(QStringLiteral("Genre"));
     click("cmdSave");
     EXPECT_EQ(messageTexts(),
-              QStringList{QStringLiteral("Backup Database must be different then main database.")});
+              QStringList{QStringLiteral("Backup Database must be different than main database.")});
     EXPECT_EQ(services().messages.at(0).title, QStringLiteral("Shelvio Info"));
     EXPECT_EQ(ReadSetting(setting::DBPath), m_path);
     EXPECT_EQ(ReadSetting(setting::Screen), QStringLiteral("Widescreen"));
@@ -611,7 +611,7 @@ TEST_F(SettingsWindowTest, BackupNeedsTwoPathsThenClosesAndBacksUp) {
     setText("txtDBKPath", same);
     click("cmdBkup");
     EXPECT_EQ(messageTexts(),
-              QStringList{QStringLiteral("Backup database must be different then main database.")});
+              QStringList{QStringLiteral("Backup database must be different than main database.")});
     EXPECT_EQ(ReadSetting(setting::DBKPath), same);
     EXPECT_EQ(ReadSetting(setting::DBPath), m_path);
     EXPECT_TRUE(m_window->isVisible());

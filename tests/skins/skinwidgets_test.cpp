@@ -231,4 +231,30 @@ TEST_F(SkinWidgetsTest, ButtonShowsHighlightPictureWhenPressedOrFocused) {
               button->fontMetrics().horizontalAdvance(QStringLiteral("Save")));
 }
 
+TEST_F(SkinWidgetsTest, EnterPressesOnlyTheButtonThatHasTheFocus) {
+    TestDialog dialog;
+    auto* other = new SkinnedButton(QStringLiteral("&Cancel"), &dialog.window);
+    dialog.window.layout()->addWidget(other);
+    dialog.window.show();
+    QApplication::setActiveWindow(&dialog.window);
+    QSignalSpy okClicked(dialog.ok, &QPushButton::clicked);
+    QSignalSpy otherClicked(other, &QPushButton::clicked);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        okClicked.clear();
+        otherClicked.clear();
+        // Typed in a text box, Enter presses no button, also after the focus was on one.
+        other->setFocus();
+        dialog.box->setFocus();
+        QTest::keyClick(dialog.box, key);
+        EXPECT_FALSE(dialog.ok->isDefault());
+        EXPECT_EQ(okClicked.count() + otherClicked.count(), 0);
+        EXPECT_TRUE(dialog.window.isVisible());
+        other->setFocus();
+        QTest::keyClick(other, key);
+        EXPECT_EQ(otherClicked.count(), 1);
+        EXPECT_EQ(okClicked.count(), 0);
+    }
+}
+
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(BackupTest, TheSamePathIsRefusedButTheBackupPathIsStored) {
     EXPECT_FALSE(AcceptBackupPaths(m_path, m_path));
     ASSERT_EQ(services().messages.size(), 1u);
     EXPECT_EQ(services().messages[0].text,
-              QStringLiteral("Backup database must be different then main database."));
+              QStringLiteral("Backup database must be different than main database."));
     EXPECT_EQ(services().messages[0].title, QStringLiteral("Shelvio Info"));
     EXPECT_EQ(ReadSetting(setting::DBKPath), m_path);
     EXPECT_TRUE(AcceptBackupPaths(backupPath(), m_path));
@@ -138,7 +138,7 @@ TEST_F(BackupTest, AFailureLeavesTheCatalogueAsItWasAndOpen) {
         ASSERT_EQ(services().messages.size(), 1u) << c.why;
         EXPECT_EQ(services().messages[0].title, QStringLiteral("Shelvio Error")) << c.why;
         EXPECT_TRUE(services().messages[0].text.startsWith(
-            QLatin1StringView("The following error occured:  ")))
+            QLatin1StringView("The following error occurred:  ")))
             << c.why;
         EXPECT_TRUE(m_catalogue.isAvailable()) << c.why;
         EXPECT_TRUE(m_catalogue.connection().IsOpen()) << c.why;

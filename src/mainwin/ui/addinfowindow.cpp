@@ -92,7 +92,6 @@ void AddInfoWindow::createControls() {
     m_txtSpecialFeatures = makeTextBox(QStringLiteral("txtSpecial"), this);
 
     m_cmdOK = MakeButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"), this);
-    m_cmdOK->setDefault(true);
     connect(m_cmdOK, &QAbstractButton::clicked, this, [this] {
         accept();
         m_main.activateWindow();

@@ -32,7 +32,6 @@ SkinnedButton* MakeButton(const QString& name, const QString& caption, QWidget* 
 std::pair<SkinnedButton*, SkinnedButton*> MakeOkCancel(QDialog& dialog,
                                                        const std::function<void()>& onOk) {
     SkinnedButton* ok = MakeButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"), &dialog);
-    ok->setDefault(true);
     QObject::connect(ok, &QAbstractButton::clicked, &dialog, onOk);
     SkinnedButton* cancel =
         MakeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), &dialog);

@@ -22,7 +22,7 @@ QLabel* MakeLabel(const QString& name, const QString& text, QWidget* parent);
 SkinnedButton* MakeButton(const QString& name, const QString& caption, QWidget* parent,
                           const QString& toolTip = {});
 
-// A dialog's "&OK" (cmdOK, the default button, running `onOk`) and "&Cancel" (cmdCancel,
-// rejecting the dialog), OK before Cancel in the tab order.
+// A dialog's "&OK" (cmdOK, running `onOk`) and "&Cancel" (cmdCancel, rejecting the dialog),
+// OK before Cancel in the tab order. Neither is pressed by Enter typed in another control.
 std::pair<SkinnedButton*, SkinnedButton*> MakeOkCancel(QDialog& dialog,
                                                        const std::function<void()>& onOk);

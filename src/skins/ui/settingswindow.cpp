@@ -122,7 +122,6 @@ void SettingsWindow::createControls() {
     createDatabaseFrame();
 
     m_cmdSave = MakeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
-    m_cmdSave->setDefault(true);
     connect(m_cmdSave, &QAbstractButton::clicked, this, [this] { save(); });
     m_cmdExit = MakeButton(QStringLiteral("cmdExit"), QStringLiteral("E&xit"), this);
     connect(m_cmdExit, &QAbstractButton::clicked, this, [this] { exit(); });
@@ -153,7 +152,7 @@ void SettingsWindow::createDisplayFrame() {
     m_ckRemote = new QCheckBox(QStringLiteral("Use Media Center Remote"), m_fDisplay);
     m_ckRemote->setObjectName(QStringLiteral("ckRemote"));
     m_ckRemote->setToolTip(
-        QStringLiteral("Reasign keyboard shortcuts to work with Media Center Remote"));
+        QStringLiteral("Reassign keyboard shortcuts to work with Media Center Remote"));
     InstallCheckBoxKeys(*m_ckRemote);
 
     // The skin catalogue: its list is filled from the vendor's site.
@@ -223,7 +222,7 @@ void SettingsWindow::createDatabaseFrame() {
     m_lDBPath->setBuddy(m_txtDBPath);
     m_cmdDB =
         MakeButton(QStringLiteral("cmdDB"), QString(), m_fDB, QStringLiteral("Select Database"));
-    m_lDBKPath = MakeLabel(QStringLiteral("lDBKPath"), QStringLiteral("Backup Databse:"), m_fDB);
+    m_lDBKPath = MakeLabel(QStringLiteral("lDBKPath"), QStringLiteral("Backup Database:"), m_fDB);
     m_txtDBKPath = makeTextBox(QStringLiteral("txtDBKPath"), m_fDB);
     m_lDBKPath->setBuddy(m_txtDBKPath);
     m_cmdDBk = MakeButton(QStringLiteral("cmdDBk"), QString(), m_fDB,
@@ -406,7 +405,7 @@ void SettingsWindow::save() {
 
     const QString databasePath = m_txtDBPath->text();
     if (m_txtDBKPath->text() == databasePath) {
-        ShowInfo(QStringLiteral("Backup Database must be different then main database."));
+        ShowInfo(QStringLiteral("Backup Database must be different than main database."));
         return;
     }
     if (!QFileInfo(databasePath).isFile()) {

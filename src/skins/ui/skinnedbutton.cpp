@@ -2,6 +2,7 @@
 
 #include "skins/colorfile.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -25,6 +26,9 @@ SkinnedButton::SkinnedButton(QWidget* parent) : SkinnedButton(QString(), parent)
 SkinnedButton::SkinnedButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
     // Repaint on entering and leaving, for the highlighted picture.
     setAttribute(Qt::WA_Hover);
+    // A dialog would otherwise make a button its default, pressed by Enter typed in any of
+    // its text boxes or lists.
+    setAutoDefault(false);
 }
 
 void SkinnedButton::setNormalPicture(const QImage& picture) {
@@ -53,6 +57,16 @@ void SkinnedButton::setBackColor(const QColor& color) {
 void SkinnedButton::setCaptionColor(const QColor& color) {
     m_captionColor = color;
     update();
+}
+
+void SkinnedButton::keyPressEvent(QKeyEvent* event) {
+    // Enter presses the button that has the focus, as the space bar does.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 bool SkinnedButton::isHighlighted() const {

@@ -8,7 +8,8 @@
 // picture, or its highlighted picture while the pointer is over it, it has the focus or
 // it is held down, stretched behind the caption. The face colours show where the
 // pictures are missing and at the rounded edges. A "&" in the caption makes an access key,
-// as on any push button.
+// as on any push button. Enter presses it only when it has the focus: it never becomes a
+// dialog's default button by itself.
 class SkinnedButton : public QPushButton {
     Q_OBJECT
 
@@ -41,6 +42,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QColor currentBackColor() const;
