@@ -1,9 +1,10 @@
-# Shelvio: `make` builds, `make run` starts the program, `make test` runs every test.
+# Shelvio: `make` builds, `make run` starts the program, `make test` runs every test,
+# `make test-asan` runs every test under AddressSanitizer and UndefinedBehaviorSanitizer.
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean format
+.PHONY: all deps configure build run test test-asan bench clean format
 
 all: build
 
@@ -29,6 +30,18 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The sanitizer build lives in a folder of its own. A memory error, a leak or undefined
+# behaviour ends the program that has it with a report, so the test that ran it fails.
+ASAN_BUILD_DIR ?= build-asan
+ASAN_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+$(ASAN_BUILD_DIR)/build.ninja:
+	cmake -S . -B $(ASAN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSHELVIO_SANITIZE=ON
+
+test-asan: deps $(ASAN_BUILD_DIR)/build.ninja
+	$(ASAN_ENV) cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
+	cd $(ASAN_BUILD_DIR) && $(ASAN_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
 bench: build
 	bash bench/run.sh $(BUILD_DIR)
 
@@ -36,4 +49,4 @@ format:
 	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR)

@@ -15,8 +15,6 @@
 #include <QStyleOption>
 #include <QWidget>
 
-#include <memory>
-
 namespace {
 
 const QString kPainterName = QStringLiteral("windowSkin");
@@ -41,11 +39,11 @@ public:
             case PE_PanelLineEdit:
             case PE_IndicatorCheckBox:
             case PE_IndicatorRadioButton:
-            case PE_FrameTabWidget: {
-                const std::unique_ptr<QStyleOption> edged(withEdges(option));
-                QProxyStyle::drawPrimitive(element, edged.get(), painter, widget);
+            case PE_FrameTabWidget:
+                withEdges(option, [&](const QStyleOption* edged) {
+                    QProxyStyle::drawPrimitive(element, edged, painter, widget);
+                });
                 return;
-            }
             default:
                 QProxyStyle::drawPrimitive(element, option, painter, widget);
         }
@@ -57,31 +55,40 @@ public:
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
         }
-        const std::unique_ptr<QStyleOption> edged(withEdges(option));
-        QProxyStyle::drawComplexControl(control, static_cast<QStyleOptionComplex*>(edged.get()),
-                                        painter, widget);
+        // Every copy made from a complex option is itself a complex option.
+        withEdges(option, [&](const QStyleOption* edged) {
+            QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(edged),
+                                            painter, widget);
+        });
     }
 
 private:
-    // A copy of the option whose window colour gives visible edges when darkened.
-    static QStyleOption* withEdges(const QStyleOption* option) {
-        QStyleOption* copy = nullptr;
+    // Calls draw with a copy of the option whose window colour gives visible edges when
+    // darkened. The copy is held as its own type: the option classes have no virtual
+    // destructor, so none may be destroyed through a base pointer.
+    template <typename Draw>
+    static void withEdges(const QStyleOption* option, const Draw& draw) {
         if (auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option))
-            copy = new QStyleOptionComboBox(*combo);
+            drawEdged(*combo, draw);
         else if (auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option))
-            copy = new QStyleOptionSpinBox(*spin);
+            drawEdged(*spin, draw);
         else if (auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option))
-            copy = new QStyleOptionFrame(*frame);
+            drawEdged(*frame, draw);
         else if (auto* button = qstyleoption_cast<const QStyleOptionButton*>(option))
-            copy = new QStyleOptionButton(*button);
+            drawEdged(*button, draw);
         else if (auto* complex = qstyleoption_cast<const QStyleOptionComplex*>(option))
-            copy = new QStyleOptionComplex(*complex);
+            drawEdged(*complex, draw);
         else
-            copy = new QStyleOption(*option);
-        const QColor edge = MixColors(option->palette.color(QPalette::Window),
-                                      option->palette.color(QPalette::Text), 0.35);
-        copy->palette.setColor(QPalette::Window, edge.lighter(140));
-        return copy;
+            drawEdged(*option, draw);
+    }
+
+    template <typename Option, typename Draw>
+    static void drawEdged(const Option& option, const Draw& draw) {
+        Option copy(option);
+        const QColor edge = MixColors(option.palette.color(QPalette::Window),
+                                      option.palette.color(QPalette::Text), 0.35);
+        copy.palette.setColor(QPalette::Window, edge.lighter(140));
+        draw(&copy);
     }
 };
 
