@@ -1,5 +1,7 @@
 #include "lookup/htmlnesting.h"
 
+#include "lookup/htmltree.h"
+
 #include <gumbo.h>
 
 #include <QHash>
@@ -44,25 +46,7 @@ Kind kindOf(int tag) {
         case GUMBO_TAG_HEAD:
         case GUMBO_TAG_BODY:
             return Kind::Merged;
-        case GUMBO_TAG_AREA:
-        case GUMBO_TAG_BASE:
-        case GUMBO_TAG_BASEFONT:
-        case GUMBO_TAG_BGSOUND:
-        case GUMBO_TAG_BR:
-        case GUMBO_TAG_COL:
-        case GUMBO_TAG_EMBED:
-        case GUMBO_TAG_FRAME:
-        case GUMBO_TAG_HR:
-        case GUMBO_TAG_IMAGE:
-        case GUMBO_TAG_IMG:
-        case GUMBO_TAG_INPUT:
-        case GUMBO_TAG_KEYGEN:
-        case GUMBO_TAG_LINK:
-        case GUMBO_TAG_META:
-        case GUMBO_TAG_PARAM:
-        case GUMBO_TAG_SOURCE:
-        case GUMBO_TAG_TRACK:
-        case GUMBO_TAG_WBR:
+        case GUMBO_TAG_IMAGE:  // the parser reads it as "img"
             return Kind::Void;
         case GUMBO_TAG_SCRIPT:
         case GUMBO_TAG_STYLE:
@@ -76,7 +60,7 @@ Kind kindOf(int tag) {
         case GUMBO_TAG_PLAINTEXT:
             return Kind::PlainText;
         default:
-            return Kind::Container;
+            return htmltree::isVoidTag(GumboTag(tag)) ? Kind::Void : Kind::Container;
     }
 }
 
