@@ -145,12 +145,24 @@ private:
         return after('>', at + 2);
     }
 
+    // A tag read from its name on: the name's place, the tag, and where the tag ends.
+    struct TagRead {
+        qsizetype nameAt;
+        qsizetype nameLength;
+        int tag;
+        qsizetype end;
+        bool selfClosing;
+    };
+
+    TagRead readTag(qsizetype nameAt) {
+        TagRead read{nameAt, nameLengthAt(nameAt), 0, 0, false};
+        read.tag = tagOf(nameAt, read.nameLength);
+        read.end = afterAttributes(nameAt + read.nameLength, read.selfClosing);
+        return read;
+    }
+
     qsizetype afterStartTag(qsizetype at) {
-        const qsizetype nameAt = at + 1;
-        const qsizetype nameLength = nameLengthAt(nameAt);
-        const int tag = tagOf(nameAt, nameLength);
-        bool selfClosing = false;
-        const qsizetype end = afterAttributes(nameAt + nameLength, selfClosing);
+        const auto [nameAt, nameLength, tag, end, selfClosing] = readTag(at + 1);
         const bool foreign = insideForeignContent();
         Kind kind = kindOf(tag);
         if (foreign && kind != Kind::Container) kind = Kind::Container;  // svg's own <style>
@@ -179,11 +191,9 @@ private:
     }
 
     qsizetype afterEndTag(qsizetype at) {
-        const qsizetype nameAt = at + 2;
-        const qsizetype nameLength = nameLengthAt(nameAt);
-        const int tag = tagOf(nameAt, nameLength);
-        bool selfClosing = false;
-        const qsizetype end = afterAttributes(nameAt + nameLength, selfClosing);
+        const TagRead read = readTag(at + 2);
+        const int tag = read.tag;
+        const qsizetype end = read.end;
         const int index = nearest(tag);
         if (index < 0) return end;
         const bool closedEarly = m_stack[std::size_t(index)].closedEarly;
