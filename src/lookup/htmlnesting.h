@@ -12,9 +12,10 @@
 
 #include <QByteArray>
 
-// Deeper than any page a person reads (browsers flatten past 512), and half that, because
-// the parser here looks through every open element again for most tags.
-inline constexpr int kMaxHtmlNesting = 256;
+// Far deeper than any page a person reads (shop pages nest a few dozen elements), and well
+// below what browsers allow (512 and more), because the parser here looks through every
+// open element again for most tags: past the cap each tag costs time in proportion to it.
+inline constexpr int kMaxHtmlNesting = 128;
 
 // The page's markup with its nesting capped at `maxDepth` open elements. A page that stays
 // within the cap comes back unchanged.

@@ -179,6 +179,9 @@ private:
     // being read are on m_openForms.
     void walk(const GumboNode* root) {
         if (!isElement(root)) return;
+        // Counted first: growing a list of tens of thousands step by step costs more than
+        // the count.
+        m_data.all.reserve(1 + elementsBelow(root));
         read(root);
         walkBelow(
             root,
@@ -192,6 +195,16 @@ private:
                     m_openForms.back()->node == node)
                     m_openForms.pop_back();
             });
+    }
+
+    static qsizetype elementsBelow(const GumboNode* root) {
+        qsizetype count = 0;
+        walkBelow(root, [&count](const GumboNode* node) {
+            if (!isElement(node)) return false;
+            ++count;
+            return true;
+        });
+        return count;
     }
 
     void read(const GumboNode* node) {
