@@ -1,6 +1,7 @@
 #include "lookup/pageloader.h"
 
-#include <QCoreApplication>
+#include "shell/appobject.h"
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -115,9 +116,7 @@ private:
 };
 
 PageLoader& Loader() {
-    static QPointer<PageLoader> loader;
-    if (!loader) loader = new PageLoader(QCoreApplication::instance());
-    return *loader;
+    return AppObject<PageLoader>();
 }
 
 }  // namespace

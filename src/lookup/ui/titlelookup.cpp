@@ -6,14 +6,13 @@
 #include "lookup/titlesearch.h"
 #include "lookup/ui/titleresultswindow.h"
 #include "lookup/webaccess.h"
+#include "shell/appobject.h"
 #include "shell/programfolder.h"
 #include "shell/services.h"
 #include "shell/settingnames.h"
 #include "shell/settings.h"
 
-#include <QCoreApplication>
 #include <QImage>
-#include <QPointer>
 #include <QSaveFile>
 
 namespace {
@@ -32,7 +31,7 @@ std::chrono::milliseconds& coverTimeLimit() {
     return limit;
 }
 
-// The entry form's own getter for covers, apart from the page loader's. It goes with the
+// The entry form's own getter for covers, apart from the page loader's. It goes before the
 // application, so that its network connections never outlive it.
 class CoverGetter final : public QObject {
 public:
@@ -41,9 +40,7 @@ public:
 };
 
 WebAccess& coverGetter() {
-    static QPointer<CoverGetter> holder;
-    if (!holder) holder = new CoverGetter(QCoreApplication::instance());
-    return holder->getter;
+    return AppObject<CoverGetter>().getter;
 }
 
 QString coverMessage() {
