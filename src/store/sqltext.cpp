@@ -1,4 +1,4 @@
-#include "shell/sqllike.h"
+#include "store/sqltext.h"
 
 QString LikeLiteral(const QString& text) {
     QString literal;
