@@ -1,5 +1,11 @@
 #include "store/sqltext.h"
 
+QString SqlQuote(const QString& text) {
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return quoted;
+}
+
 QString LikeLiteral(const QString& text) {
     QString literal;
     literal.reserve(text.size() * 2);

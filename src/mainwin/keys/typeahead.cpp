@@ -1,6 +1,5 @@
 #include "mainwin/keys/typeahead.h"
 
-#include "shell/services.h"
 #include "store/recordset.h"
 #include "store/sqltext.h"
 
