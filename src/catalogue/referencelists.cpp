@@ -1,4 +1,4 @@
-#include "skins/referencelists.h"
+#include "catalogue/referencelists.h"
 
 #include "store/catalogue.h"
 #include "store/sqltext.h"
