@@ -4,7 +4,7 @@
 // removed at the end.
 #include "benchsupport.h"
 
-#include "skins/referencelists.h"
+#include "catalogue/referencelists.h"
 #include "store/catalogue.h"
 #include "store/connection.h"
 #include "store/database.h"

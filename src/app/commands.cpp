@@ -1,12 +1,12 @@
 #include "app/commands.h"
 
+#include "catalogue/ui/settingswindow.h"
 #include "editor/ui/editorcommands.h"
 #include "lending/ui/checkoutdialog.h"
 #include "lending/ui/historywindow.h"
 #include "mainwin/discview.h"
 #include "mainwin/ui/mainwindow.h"
 #include "search/ui/searchwindow.h"
-#include "skins/ui/settingswindow.h"
 
 #include <QLineEdit>
 

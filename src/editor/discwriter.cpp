@@ -1,9 +1,9 @@
 #include "editor/discwriter.h"
 
 #include "editor/entryrules.h"
-#include "shell/services.h"
 #include "store/connection.h"
 #include "store/recordset.h"
+#include "store/sqltext.h"
 
 #include <QFile>
 #include <QFileInfo>

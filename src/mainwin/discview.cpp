@@ -1,7 +1,7 @@
 #include "mainwin/discview.h"
 
 #include "shell/services.h"
-#include "shell/sqllike.h"
+#include "store/sqltext.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "search/querybuilder.h"
 
 #include "shell/services.h"
-#include "shell/sqllike.h"
+#include "store/sqltext.h"
 
 #include <QLocale>
 

@@ -74,9 +74,3 @@ void ShellOpen(const QString& document, const QString& folder, const QString& ve
 QString ChooseOpenFile(const QString& title, const QString& filter, const QString& startFolder) {
     return Services().chooseOpenFile({title, filter, startFolder});
 }
-
-QString SqlQuote(const QString& text) {
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return quoted;
-}

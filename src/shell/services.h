@@ -72,9 +72,6 @@ QString ChooseOpenFile(const QString& title, const QString& filter, const QStrin
 // verb is "Open"/"open" or "Print"; showMode 1 shows the program, 0 does not.
 void ShellOpen(const QString& document, const QString& folder, const QString& verb, int showMode);
 
-// Doubles every single quote, for use inside an SQL text literal.
-QString SqlQuote(const QString& text);
-
 // Shows the hourglass for its lifetime.
 class BusyPointer {
 public:

@@ -1,5 +1,7 @@
 #include "mainwindowfixture.h"
 
+#include "catalogue/ui/namedialog.h"
+#include "catalogue/ui/settingswindow.h"
 #include "editor/ui/entryform.h"
 #include "lending/ui/checkoutdialog.h"
 #include "lending/ui/historywindow.h"
@@ -10,8 +12,6 @@
 #include "search/ui/searchwindow.h"
 #include "shell/settingnames.h"
 #include "shell/settings.h"
-#include "skins/ui/namedialog.h"
-#include "skins/ui/settingswindow.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

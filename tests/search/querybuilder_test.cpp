@@ -1,6 +1,6 @@
 #include "search/querybuilder.h"
 
-#include "shell/sqllike.h"
+#include "store/sqltext.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
 #include "cataloguefixture.h"
 
-#include "shell/services.h"
 #include "store/adoconnectionmgr.h"
 #include "store/recordset.h"
+#include "store/sqltext.h"
 
 namespace {
 

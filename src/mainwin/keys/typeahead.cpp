@@ -1,8 +1,7 @@
 #include "mainwin/keys/typeahead.h"
 
-#include "shell/services.h"
-#include "shell/sqllike.h"
 #include "store/recordset.h"
+#include "store/sqltext.h"
 
 #include <chrono>
 

@@ -1,5 +1,6 @@
 #include "search/ui/searchwindow.h"
 
+#include "catalogue/referencelists.h"
 #include "mainwin/ui/mainwindow.h"
 #include "shell/placement.h"
 #include "shell/services.h"
@@ -8,7 +9,6 @@
 #include "shell/ui/remotekeys.h"
 #include "shell/ui/windowplacement.h"
 #include "skins/colorfile.h"
-#include "skins/referencelists.h"
 #include "skins/skinstate.h"
 #include "skins/ui/dialogcontrols.h"
 #include "skins/ui/dialogskin.h"

@@ -1,6 +1,6 @@
 #include "cataloguefixture.h"
 
-#include "skins/referencelists.h"
+#include "catalogue/referencelists.h"
 #include "store/catalogue.h"
 
 namespace {

@@ -3,6 +3,9 @@
 #include <QChar>
 #include <QString>
 
+// Doubles every single quote, for use inside an SQL text literal.
+QString SqlQuote(const QString& text);
+
 // Texts the user types that a LIKE pattern must match letter for letter. The program's
 // patterns mark the characters that would otherwise be wildcards with one escape
 // character, named after the pattern with ESCAPE.

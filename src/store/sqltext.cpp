@@ -1,4 +1,10 @@
-#include "shell/sqllike.h"
+#include "store/sqltext.h"
+
+QString SqlQuote(const QString& text) {
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return quoted;
+}
 
 QString LikeLiteral(const QString& text) {
     QString literal;

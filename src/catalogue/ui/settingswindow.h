@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skins/ui/namedialog.h"
+#include "catalogue/ui/namedialog.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "skins/ui/namedialog.h"
+#include "catalogue/ui/namedialog.h"
 
 #include "shell/services.h"
 #include "shell/ui/remotekeys.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skins/referencelists.h"
+#include "catalogue/referencelists.h"
 
 #include <QDialog>
 

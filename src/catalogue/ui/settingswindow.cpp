@@ -1,4 +1,4 @@
-#include "skins/ui/settingswindow.h"
+#include "catalogue/ui/settingswindow.h"
 
 #include "shell/placement.h"
 #include "shell/programfolder.h"

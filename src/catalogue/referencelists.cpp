@@ -1,7 +1,7 @@
-#include "skins/referencelists.h"
+#include "catalogue/referencelists.h"
 
-#include "shell/services.h"
 #include "store/catalogue.h"
+#include "store/sqltext.h"
 #include "store/textcompare.h"
 
 #include <QByteArray>
