@@ -4,18 +4,12 @@
 #include "mainwin/discview.h"
 #include "mainwin/ui/mainwindow.h"
 #include "shell/services.h"
-#include "shell/ui/remotekeys.h"
-#include "shell/ui/windowplacement.h"
-#include "skins/colorfile.h"
-#include "skins/skinstate.h"
 #include "skins/ui/dialogcontrols.h"
-#include "skins/ui/dialogskin.h"
 #include "skins/ui/skinnedbutton.h"
 #include "store/catalogue.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -40,8 +34,9 @@ void ShowFailure(const Status& status) {
 }  // namespace
 
 CheckOutDialog::CheckOutDialog(MainWindow& main, Catalogue& catalogue, const QDate& today)
-    : QDialog(&main), m_main(main), m_catalogue(catalogue) {
-    setObjectName(QStringLiteral("frmOut"));
+    : SkinnedDialog(&main, QStringLiteral("frmOut"), std::nullopt, Frame::Standard),
+      m_main(main),
+      m_catalogue(catalogue) {
     setWindowTitle(QStringLiteral("Check Out DVD"));
     MakeFixedSizeDialog(*this, kWidthTwips, kHeightTwips);
     createControls(today);
@@ -60,7 +55,8 @@ void CheckOutDialog::createControls(const QDate& today) {
     m_txtTo = new QLineEdit(this);
     m_txtTo->setObjectName(QStringLiteral("txtTo"));
     m_txtTo->setMaxLength(kBorrowerNameLength);
-    InstallRemoteKeys(*m_txtTo);
+    useRemoteKeys({m_txtTo});
+    focusOnActivation(*m_txtTo, Qt::OtherFocusReason);
 
     std::tie(m_cmdOK, m_cmdCancel) = MakeOkCancel(*this, [this] { okClicked(); });
 
@@ -85,24 +81,11 @@ void CheckOutDialog::placeControls() {
     at(m_cmdCancel, inner.width() / 2 + 5, buttonTop, kButton.width(), kButton.height());
 }
 
-void CheckOutDialog::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    placeControls();
-}
-
 void CheckOutDialog::applySkin() {
-    SkinDialog(*this, {m_cmdOK, m_cmdCancel});
-    GiveControlsWindowPalette(*this);
-
-    const SkinColors colors = CurrentSkinColors();
+    const SkinColors colors = skin({m_cmdOK, m_cmdCancel});
     for (QLabel* label : {m_lOut, m_lTo})
         SetPaletteRole(label, QPalette::WindowText, colors.heading);
     SkinCalendar(*m_DTOut, colors.text);
-}
-
-bool CheckOutDialog::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) m_txtTo->setFocus();
-    return QDialog::event(event);
 }
 
 void CheckOutDialog::okClicked() {

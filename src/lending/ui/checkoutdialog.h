@@ -1,7 +1,8 @@
 #pragma once
 
+#include "skins/ui/skinneddialog.h"
+
 #include <QDate>
-#include <QDialog>
 
 #include <functional>
 
@@ -14,18 +15,16 @@ class SkinnedButton;
 
 // frmOut: lends the current disc of the main window. OK writes the loan and shows the disc
 // again with its CHECKED OUT banner; Cancel writes nothing.
-class CheckOutDialog final : public QDialog {
+class CheckOutDialog final : public SkinnedDialog {
     Q_OBJECT
 public:
     CheckOutDialog(MainWindow& main, Catalogue& catalogue, const QDate& today);
 
 protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void placeControls() override;
 
 private:
     void createControls(const QDate& today);
-    void placeControls();
     void applySkin();
     void okClicked();
 

@@ -5,12 +5,7 @@
 #include "mainwin/ui/mainwindow.h"
 #include "shell/placement.h"
 #include "shell/services.h"
-#include "shell/ui/remotekeys.h"
-#include "shell/ui/windowplacement.h"
-#include "skins/colorfile.h"
-#include "skins/skinstate.h"
 #include "skins/ui/dialogcontrols.h"
-#include "skins/ui/dialogskin.h"
 #include "skins/ui/skinnedbutton.h"
 #include "store/catalogue.h"
 #include "store/recordset.h"
@@ -24,15 +19,13 @@
 using namespace history;
 
 HistoryWindow::HistoryWindow(MainWindow& main, Catalogue& catalogue, Today today)
-    : QDialog(&main), m_main(main), m_catalogue(catalogue), m_today(std::move(today)) {
-    setObjectName(QStringLiteral("frmHistory"));
+    : SkinnedDialog(&main, QStringLiteral("frmHistory"), placement::LendingHistory,
+                    Frame::CloseOnly),
+      m_main(main),
+      m_catalogue(catalogue),
+      m_today(std::move(today)) {
     setWindowTitle(QString(kCaption));
-    setModal(true);
-    // Resizable, without minimise and maximise buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    resize(TwipsToPixels(kFirstWidthTwips, logicalDpiX()),
-           TwipsToPixels(kLeastHeightTwips, logicalDpiY()));
+    resize(pixelsOf(kFirstWidthTwips, kLeastHeightTwips));
     createControls();
     applySkin();
     load();
@@ -68,7 +61,7 @@ void HistoryWindow::createControls() {
             [this](const QModelIndex& index) { setButtonsFor(index.row()); });
     connect(m_lv->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { setButtonsFor(current.row()); });
-    InstallRemoteListKeys(*m_lv);
+    useRemoteKeys({m_lv});
 
     m_cmdIn = MakeButton(QStringLiteral("cmdIn"), QStringLiteral("&Check In"), this);
     m_cmdDel = MakeButton(QStringLiteral("cmdDel"), QStringLiteral("&Delete"), this,
@@ -78,13 +71,12 @@ void HistoryWindow::createControls() {
     connect(m_cmdIn, &QAbstractButton::clicked, this, [this] { checkIn(); });
     connect(m_cmdDel, &QAbstractButton::clicked, this, [this] { deleteSelected(); });
     connect(m_cmdCancel, &QAbstractButton::clicked, this, [this] { closeAndShowDisc(); });
+    focusOnActivation(*m_cmdCancel);
     placeControls();
 }
 
 void HistoryWindow::applySkin() {
-    SkinDialog(*this, {m_cmdIn, m_cmdDel, m_cmdCancel});
-    GiveControlsWindowPalette(*this);
-    const SkinColors colors = CurrentSkinColors();
+    const SkinColors colors = skin({m_cmdIn, m_cmdDel, m_cmdCancel});
     SetPaletteRole(m_lv, QPalette::Text, colors.text);
     SetPaletteRole(m_lv, QPalette::Base, colors.back);
 }
@@ -168,34 +160,9 @@ void HistoryWindow::placeControls() {
         header->resizeSection(column, layout.columnWidth);
 }
 
-bool HistoryWindow::keepLeastHeight() {
+std::optional<QSize> HistoryWindow::sizeRule(QSize outer) const {
     // The least height counts the outer height, frame included.
-    const int frame = frameGeometry().height() - height();
-    const int least = TwipsToPixels(kLeastHeightTwips, logicalDpiY());
-    if (frameGeometry().height() >= least) return false;
-    m_resizing = true;
-    resize(width(), least - frame);
-    m_resizing = false;
-    return true;
-}
-
-void HistoryWindow::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    if (!m_resizing && keepLeastHeight()) return;  // the resize to the least height places them
-    placeControls();
-}
-
-bool HistoryWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        RestoreDialogPlacement(*this, placement::LendingHistory);
-        m_cmdCancel->setFocus(Qt::ActiveWindowFocusReason);
-    }
-    return QDialog::event(event);
-}
-
-void HistoryWindow::done(int result) {
-    SaveWindowPlacement(*this, placement::LendingHistory);
-    QDialog::done(result);
+    return KeepLeastHeight(outer, pixelsHigh(kLeastHeightTwips));
 }
 
 void ShowHistoryWindow(MainWindow& main, Catalogue& catalogue) {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "skins/ui/skinneddialog.h"
+
 #include <QDate>
-#include <QDialog>
 
 #include <functional>
 #include <vector>
@@ -14,7 +15,7 @@ class SkinnedButton;
 
 // frmHistory: every loan of the history table, newest first, to check several lent discs
 // in at once or to delete loan records.
-class HistoryWindow final : public QDialog {
+class HistoryWindow final : public SkinnedDialog {
     Q_OBJECT
 public:
     using Today = std::function<QDate()>;
@@ -25,19 +26,14 @@ public:
         MainWindow& main, Catalogue& catalogue, Today today = [] { return QDate::currentDate(); });
     ~HistoryWindow() override;
 
-    // Closing saves the placement.
-    void done(int result) override;
-
 protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void placeControls() override;
+    std::optional<QSize> sizeRule(QSize outer) const override;
 
 private:
     void createControls();
     void applySkin();
     void load();
-    void placeControls();
-    bool keepLeastHeight();
     // Check In shows for an open loan only, Delete for any loan; neither on an empty list.
     void setButtonsFor(int row);
     std::vector<int> selectedRows() const;
@@ -53,7 +49,6 @@ private:
     SkinnedButton* m_cmdIn = nullptr;
     SkinnedButton* m_cmdDel = nullptr;
     SkinnedButton* m_cmdCancel = nullptr;
-    bool m_resizing = false;
 };
 
 // Opens the lending history modally over the main window.

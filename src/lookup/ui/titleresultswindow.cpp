@@ -1,12 +1,7 @@
 #include "lookup/ui/titleresultswindow.h"
 
 #include "shell/placement.h"
-#include "shell/ui/remotekeys.h"
-#include "shell/ui/windowplacement.h"
-#include "skins/colorfile.h"
-#include "skins/skinstate.h"
 #include "skins/ui/dialogcontrols.h"
-#include "skins/ui/dialogskin.h"
 #include "skins/ui/skinnedbutton.h"
 
 #include <QEvent>
@@ -48,15 +43,10 @@ TitleResultsRunner& currentRunner() {
 }  // namespace
 
 TitleResultsWindow::TitleResultsWindow(const QList<ResultEntry>& results, QWidget* parent)
-    : QDialog(parent) {
-    setObjectName(QStringLiteral("frmFndTitle2"));
+    : SkinnedDialog(parent, QStringLiteral("frmFndTitle2"), placement::TitleResults,
+                    Frame::CloseOnly) {
     setWindowTitle(QStringLiteral("Title Search"));
-    setModal(true);
-    // Resizable, without minimise and maximise buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    resize(TwipsToPixels(kFirstWidthTwips, logicalDpiX()),
-           TwipsToPixels(kFirstHeightTwips, logicalDpiY()));
+    resize(pixelsOf(kFirstWidthTwips, kFirstHeightTwips));
     createControls();
     applySkin();
     placeControls();
@@ -88,7 +78,8 @@ void TitleResultsWindow::createControls() {
     m_lstTitles->setColumnHidden(kUrlColumn, true);
     m_lstTitles->installEventFilter(this);
     connect(m_lstTitles, &QTreeWidget::itemDoubleClicked, this, [this] { insertSelected(); });
-    InstallRemoteListKeys(*m_lstTitles);
+    useRemoteKeys({m_lstTitles});
+    focusOnActivation(*m_lstTitles);
 
     m_cmdInsert = MakeButton(QStringLiteral("cmdInsert"), QStringLiteral("&Insert"), this);
     m_cmdCancel = MakeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
@@ -99,9 +90,7 @@ void TitleResultsWindow::createControls() {
 }
 
 void TitleResultsWindow::applySkin() {
-    SkinDialog(*this, {m_cmdInsert, m_cmdCancel});
-    GiveControlsWindowPalette(*this);
-    const auto [heading, text, back] = CurrentSkinColors();
+    const auto [heading, text, back] = skin({m_cmdInsert, m_cmdCancel});
     SetPaletteRole(m_lTitles, QPalette::WindowText, heading);
     SetPaletteRole(m_lstTitles, QPalette::Text, text);
     SetPaletteRole(m_lstTitles, QPalette::Base, back);
@@ -140,30 +129,10 @@ void TitleResultsWindow::placeControls() {
         m_lstTitles->header()->resizeSection(kTitleColumn, *layout->titleWidth);
 }
 
-bool TitleResultsWindow::snapWhenTooSmall() {
-    if (LayOut(contentsRect().size())) return false;
+std::optional<QSize> TitleResultsWindow::sizeRule(QSize) const {
+    if (LayOut(contentsRect().size())) return std::nullopt;
     // The snap size is the outer size, frame included.
-    const int extraWidth = frameGeometry().width() - width();
-    const int extraHeight = frameGeometry().height() - height();
-    m_resizing = true;
-    resize(TwipsToPixels(kSnapWidthTwips, logicalDpiX()) - extraWidth,
-           TwipsToPixels(kSnapHeightTwips, logicalDpiY()) - extraHeight);
-    m_resizing = false;
-    return true;
-}
-
-void TitleResultsWindow::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    if (!m_resizing && snapWhenTooSmall()) return;  // nothing else moves at a snap
-    placeControls();
-}
-
-bool TitleResultsWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        m_lstTitles->setFocus(Qt::ActiveWindowFocusReason);
-        RestoreDialogPlacement(*this, placement::TitleResults);
-    }
-    return QDialog::event(event);
+    return pixelsOf(kSnapWidthTwips, kSnapHeightTwips);
 }
 
 bool TitleResultsWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -175,12 +144,7 @@ bool TitleResultsWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TitleResultsWindow::done(int result) {
-    SaveWindowPlacement(*this, placement::TitleResults);
-    QDialog::done(result);
+    return SkinnedDialog::eventFilter(watched, event);
 }
 
 void RunTitleResultsWindow(TitleResultsWindow& window) {

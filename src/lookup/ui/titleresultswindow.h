@@ -1,8 +1,8 @@
 #pragma once
 
 #include "lookup/titlesearch.h"
+#include "skins/ui/skinneddialog.h"
 
-#include <QDialog>
 #include <QRect>
 
 #include <functional>
@@ -33,7 +33,7 @@ std::optional<Layout> LayOut(QSize inner);
 
 // frmFndTitle2: the catalogue items a title search found, to pick the one whose page
 // fills the entry form. The window only reports the pick; the lookup acts on it.
-class TitleResultsWindow final : public QDialog {
+class TitleResultsWindow final : public SkinnedDialog {
     Q_OBJECT
 public:
     // Loads the window: skin, the results in their order, the first row selected.
@@ -45,27 +45,22 @@ public:
     // Insert: takes the selected row and closes.
     void insertSelected();
 
-    // Closing saves the placement.
-    void done(int result) override;
-
 protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void placeControls() override;
+    // Too small a window snaps back to kSnapWidthTwips x kSnapHeightTwips.
+    std::optional<QSize> sizeRule(QSize outer) const override;
 
 private:
     void createControls();
     void applySkin();
     void loadList(const QList<ResultEntry>& results);
-    void placeControls();
-    bool snapWhenTooSmall();
 
     QLabel* m_lTitles = nullptr;
     QTreeWidget* m_lstTitles = nullptr;
     SkinnedButton* m_cmdInsert = nullptr;
     SkinnedButton* m_cmdCancel = nullptr;
     std::optional<ResultEntry> m_chosen;
-    bool m_resizing = false;
 };
 
 // Shows the window modally and returns once it has closed. Tests put a runner of their

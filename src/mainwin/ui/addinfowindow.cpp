@@ -4,12 +4,8 @@
 #include "mainwin/ui/mainwindow.h"
 #include "shell/placement.h"
 #include "shell/services.h"
-#include "shell/ui/windowplacement.h"
-#include "skins/colorfile.h"
 #include "skins/ui/dialogcontrols.h"
-#include "skins/ui/dialogskin.h"
 #include "skins/ui/skinnedbutton.h"
-#include "skins/ui/skinwindow.h"
 #include "store/catalogue.h"
 
 #include <QLabel>
@@ -52,12 +48,12 @@ QPlainTextEdit* makeTextBox(const QString& name, QWidget* parent) {
 }  // namespace
 
 AddInfoWindow::AddInfoWindow(MainWindow& main, Catalogue& catalogue)
-    : QDialog(&main), m_main(main), m_catalogue(catalogue) {
-    setObjectName(QStringLiteral("frmAddInfo"));
+    : SkinnedDialog(&main, QStringLiteral("frmAddInfo"), placement::AdditionalInfo,
+                    Frame::Standard),
+      m_main(main),
+      m_catalogue(catalogue) {
     setWindowTitle(QStringLiteral("Additional Information"));
-    setModal(true);
-    resize(TwipsToPixels(kDesignWidthTwips, logicalDpiX()),
-           TwipsToPixels(kDesignHeightTwips, logicalDpiY()));
+    resize(pixelsOf(kDesignWidthTwips, kDesignHeightTwips));
     createControls();
     applySkin();
     fill();
@@ -100,10 +96,7 @@ void AddInfoWindow::createControls() {
 }
 
 void AddInfoWindow::applySkin() {
-    SkinDialog(*this, {m_cmdOK});
-    GiveControlsWindowPalette(*this);
-
-    const auto [heading, text, back] = CurrentSkinColors();
+    const auto [heading, text, back] = skin({m_cmdOK});
     for (QLabel* caption :
          {m_lPurch, m_lPrice, m_lOwner, m_lTrailer, m_lGenre, m_lNote, m_lSpecialFeatures})
         SetPaletteRole(caption, QPalette::WindowText, heading);
@@ -191,40 +184,14 @@ void AddInfoWindow::placeControls() {
     at(m_cmdOK, QRect(QPoint(width - 94, height - 41), kButton));
 }
 
-bool AddInfoWindow::keepLeastSize() {
-    // The rule speaks of the outer size, frame included; a width from 5700 to 5750 twips
-    // is left as it is.
-    const QRect outer = frameGeometry();
-    const int extraWidth = outer.width() - this->width();
-    const int extraHeight = outer.height() - this->height();
-    int width = outer.width();
-    int height = outer.height();
-    if (height < TwipsToPixels(kDesignHeightTwips, logicalDpiY()))
-        height = TwipsToPixels(kDesignHeightTwips, logicalDpiY());
-    if (width < TwipsToPixels(kNarrowestTwips, logicalDpiX()))
-        width = TwipsToPixels(kDesignWidthTwips, logicalDpiX());
-    if (width == outer.width() && height == outer.height()) return false;
-    m_resizing = true;
-    resize(width - extraWidth, height - extraHeight);
-    m_resizing = false;
-    return true;
-}
-
-void AddInfoWindow::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    if (!m_resizing && keepLeastSize()) return;  // the resize to the least size places them
-    placeControls();
-}
-
-bool AddInfoWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate)
-        RestoreDialogPlacement(*this, placement::AdditionalInfo);
-    return QDialog::event(event);
-}
-
-void AddInfoWindow::done(int result) {
-    SaveWindowPlacement(*this, placement::AdditionalInfo);
-    QDialog::done(result);
+std::optional<QSize> AddInfoWindow::sizeRule(QSize outer) const {
+    // A width from 5700 to 5750 twips is left as it is.
+    const QSize design = pixelsOf(kDesignWidthTwips, kDesignHeightTwips);
+    QSize kept = outer;
+    if (kept.height() < design.height()) kept.setHeight(design.height());
+    if (kept.width() < pixelsWide(kNarrowestTwips)) kept.setWidth(design.width());
+    if (kept == outer) return std::nullopt;
+    return kept;
 }
 
 bool AddInfoWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -239,7 +206,7 @@ bool AddInfoWindow::eventFilter(QObject* watched, QEvent* event) {
         // The box selects the word first; the whole genre is taken from there.
         QTimer::singleShot(0, this, [this] { filterOnGenre(); });
     }
-    return QDialog::eventFilter(watched, event);
+    return SkinnedDialog::eventFilter(watched, event);
 }
 
 void AddInfoWindow::filterOnGenre() {

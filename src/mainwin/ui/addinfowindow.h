@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "skins/ui/skinneddialog.h"
 
 class Catalogue;
 class MainWindow;
@@ -12,26 +12,21 @@ struct QuickFilter;
 
 // frmAddInfo: the fields of the current disc that the one-disc view leaves out. Its
 // purchase date, owner and genres open the discs that share them in the main window.
-class AddInfoWindow final : public QDialog {
+class AddInfoWindow final : public SkinnedDialog {
     Q_OBJECT
 public:
     // Loads the window: skin, colours, then the current disc of the main selection.
     AddInfoWindow(MainWindow& main, Catalogue& catalogue);
 
-    // Closing saves the placement.
-    void done(int result) override;
-
 protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void placeControls() override;
+    std::optional<QSize> sizeRule(QSize outer) const override;
 
 private:
     void createControls();
     void applySkin();
     void fill();
-    void placeControls();
-    bool keepLeastSize();
     void runFilter(const QuickFilter& filter);
     void filterOnGenre();
 
@@ -43,7 +38,6 @@ private:
     QLineEdit* m_txtTrailer = nullptr;
     QPlainTextEdit *m_txtGenre = nullptr, *m_txtNote = nullptr, *m_txtSpecialFeatures = nullptr;
     SkinnedButton* m_cmdOK = nullptr;
-    bool m_resizing = false;
 };
 
 // Opens frmAddInfo modally over the main window.

@@ -5,12 +5,7 @@
 #include "mainwin/ui/mainwindow.h"
 #include "shell/placement.h"
 #include "shell/services.h"
-#include "shell/ui/remotekeys.h"
-#include "shell/ui/windowplacement.h"
-#include "skins/colorfile.h"
-#include "skins/ui/dialogskin.h"
 #include "skins/ui/skinnedbutton.h"
-#include "skins/ui/skinwindow.h"
 #include "store/catalogue.h"
 #include "store/recordset.h"
 
@@ -111,17 +106,12 @@ int DvdMenuList::rowOfTitleStarting(const QString& typed) const {
 
 DvdMenuWindow::DvdMenuWindow(MainWindow& main, Catalogue& catalogue, Commands commands,
                              TypeAhead::Clock clock)
-    : QDialog(&main),
+    : SkinnedDialog(&main, QStringLiteral("frmMenu"), placement::DvdMenu, Frame::CloseOnly),
       m_main(main),
       m_catalogue(catalogue),
       m_commands(std::move(commands)),
       m_typeAhead(std::move(clock)) {
-    setObjectName(QStringLiteral("frmMenu"));
-    setModal(true);
-    // Resizable, without minimise and maximise buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    resize(kDesignWidth, TwipsToPixels(dvdmenu::kLeastHeightTwips, logicalDpiY()));
+    resize(kDesignWidth, pixelsHigh(dvdmenu::kLeastHeightTwips));
     createControls();
     applySkin();
     LoadMenuList();
@@ -201,14 +191,14 @@ void DvdMenuWindow::createControls() {
     // included.
     m_lstTitles->installEventFilter(this);
     m_lstTitles->viewport()->installEventFilter(this);
-    InstallRemoteListKeys(*m_lstTitles);
+    useRemoteKeys({m_lstTitles});
+    focusOnActivation(*m_lstTitles);
     placeControls();
 }
 
 void DvdMenuWindow::applySkin() {
-    SkinDialog(*this, QList<SkinnedButton*>(m_buttons.begin(), m_buttons.end()));
-
-    const SkinColors colors = CurrentSkinColors();
+    const SkinColors colors =
+        skin(QList<SkinnedButton*>(m_buttons.begin(), m_buttons.end()), ControlPalette::KeepOwn);
     SetPaletteRole(m_lTitles, QPalette::WindowText, colors.heading);
     SetPaletteRole(m_lstTitles, QPalette::Text, colors.text);
     SetPaletteRole(m_lstTitles, QPalette::Base, colors.back);
@@ -300,34 +290,9 @@ void DvdMenuWindow::placeControls() {
     if (titleWidth > 1) m_lstTitles->header()->resizeSection(DvdMenuList::TitleColumn, titleWidth);
 }
 
-bool DvdMenuWindow::keepLeastHeight() {
+std::optional<QSize> DvdMenuWindow::sizeRule(QSize outer) const {
     // The rule speaks of the outer height, frame included.
-    const int frame = frameGeometry().height() - height();
-    const int least = TwipsToPixels(dvdmenu::kLeastHeightTwips, logicalDpiY());
-    if (frameGeometry().height() >= least) return false;
-    m_resizing = true;
-    resize(width(), least - frame);
-    m_resizing = false;
-    return true;
-}
-
-void DvdMenuWindow::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    if (!m_resizing && keepLeastHeight()) return;  // the resize to the least height places them
-    placeControls();
-}
-
-bool DvdMenuWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        m_lstTitles->setFocus(Qt::ActiveWindowFocusReason);
-        RestoreDialogPlacement(*this, placement::DvdMenu);
-    }
-    return QDialog::event(event);
-}
-
-void DvdMenuWindow::done(int result) {
-    SaveWindowPlacement(*this, placement::DvdMenu);
-    QDialog::done(result);
+    return KeepLeastHeight(outer, pixelsHigh(dvdmenu::kLeastHeightTwips));
 }
 
 bool DvdMenuWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -347,7 +312,7 @@ bool DvdMenuWindow::eventFilter(QObject* watched, QEvent* event) {
         Go();
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return SkinnedDialog::eventFilter(watched, event);
 }
 
 void ShowDvdMenu(MainWindow& main, Catalogue& catalogue, DvdMenuWindow::Commands commands) {

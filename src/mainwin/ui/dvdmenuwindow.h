@@ -2,9 +2,9 @@
 
 #include "mainwin/keys/typeahead.h"
 #include "shell/result.h"
+#include "skins/ui/skinneddialog.h"
 
 #include <QAbstractTableModel>
-#include <QDialog>
 
 #include <array>
 #include <functional>
@@ -59,7 +59,7 @@ private:
 // frmMenu: the titles of the main window's selection, to jump to one of them and act on
 // it. It stays open while the user goes from disc to disc, so it doubles as a chooser for
 // the remote control.
-class DvdMenuWindow final : public QDialog {
+class DvdMenuWindow final : public SkinnedDialog {
     Q_OBJECT
 public:
     // What the buttons lead to beyond this window. A button whose command is not given
@@ -84,19 +84,14 @@ public:
     // Shows the selected disc in the main window; on an empty list, the complete list.
     void Go();
 
-    // Closing saves the placement.
-    void done(int result) override;
-
 protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void placeControls() override;
+    std::optional<QSize> sizeRule(QSize outer) const override;
 
 private:
     void createControls();
     void applySkin();
-    void placeControls();
-    bool keepLeastHeight();
     void selectRow(int row);
     void typeAhead(QChar character);
     void checkOutIn();
@@ -110,7 +105,6 @@ private:
     QTreeView* m_lstTitles = nullptr;
     QLabel* m_lTitles = nullptr;
     std::array<SkinnedButton*, 7> m_buttons{};
-    bool m_resizing = false;
 };
 
 // Opens the DVD menu modally over the main window.

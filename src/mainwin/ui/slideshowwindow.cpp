@@ -5,16 +5,10 @@
 #include "shell/services.h"
 #include "shell/settingnames.h"
 #include "shell/settings.h"
-#include "shell/ui/remotekeys.h"
-#include "shell/ui/windowplacement.h"
-#include "skins/colorfile.h"
 #include "skins/ui/dialogcontrols.h"
-#include "skins/ui/dialogskin.h"
 #include "skins/ui/skinnedbutton.h"
-#include "skins/ui/skinwindow.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,8 +27,8 @@ const QString kTickName = QStringLiteral("slideShowTick");
 
 }  // namespace
 
-SlideShowWindow::SlideShowWindow(MainWindow& main) : QDialog(&main), m_main(main) {
-    setObjectName(QStringLiteral("frmTime"));
+SlideShowWindow::SlideShowWindow(MainWindow& main)
+    : SkinnedDialog(&main, QStringLiteral("frmTime"), std::nullopt, Frame::Standard), m_main(main) {
     setWindowTitle(QStringLiteral("Slide Show Settings"));
     MakeFixedSizeDialog(*this, kWidthTwips, kHeightTwips);
     createControls();
@@ -48,13 +42,13 @@ void SlideShowWindow::createControls() {
     m_txtSec = new QLineEdit(this);
     m_txtSec->setObjectName(QStringLiteral("txtSec"));
     m_txtSec->setMaxLength(2);
-    InstallRemoteKeys(*m_txtSec);
 
     // The caption stands to the left of the box.
     m_ckLoop = new QCheckBox(QStringLiteral("Loop Continuously:"), this);
     m_ckLoop->setObjectName(QStringLiteral("ckLoop"));
     m_ckLoop->setLayoutDirection(Qt::RightToLeft);
-    InstallCheckBoxKeys(*m_ckLoop);
+    useRemoteKeys({m_txtSec, m_ckLoop});
+    focusOnActivation(*m_txtSec, Qt::OtherFocusReason);
 
     m_fNext = new QGroupBox(QStringLiteral("Move Thumbnail to:"), this);
     m_fNext->setObjectName(QStringLiteral("fNext"));
@@ -90,16 +84,8 @@ void SlideShowWindow::placeControls() {
     at(m_cmdCancel, inner.width() / 2 + 5, buttonTop, 81, 27);
 }
 
-void SlideShowWindow::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    placeControls();
-}
-
 void SlideShowWindow::applySkin() {
-    SkinDialog(*this, {m_cmdOK, m_cmdCancel});
-    GiveControlsWindowPalette(*this);
-
-    const auto [heading, text, back] = CurrentSkinColors();
+    const auto [heading, text, back] = skin({m_cmdOK, m_cmdCancel});
     SetPaletteRole(m_label1, QPalette::WindowText, heading);
     SetPaletteRole(m_ckLoop, QPalette::WindowText, heading);
     SetPaletteRole(m_fNext, QPalette::WindowText, heading);
@@ -134,11 +120,6 @@ void SlideShowWindow::load() {
         m_oPg->setChecked(true);
     else
         m_oDVD->setChecked(true);
-}
-
-bool SlideShowWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) m_txtSec->setFocus();
-    return QDialog::event(event);
 }
 
 void SlideShowWindow::okClicked() {

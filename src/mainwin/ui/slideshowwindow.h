@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "skins/ui/skinneddialog.h"
 
 class MainWindow;
 class QCheckBox;
@@ -13,7 +13,7 @@ class SkinnedButton;
 
 // frmTime: asks for the seconds between slides, whether to loop and how the thumbnail view
 // moves, and starts the show on the main window's timer.
-class SlideShowWindow final : public QDialog {
+class SlideShowWindow final : public SkinnedDialog {
     Q_OBJECT
 public:
     // Loads the window: skin, colours, then the settings of the last show.
@@ -24,12 +24,10 @@ public:
     void reject() override;
 
 protected:
-    bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void placeControls() override;
 
 private:
     void createControls();
-    void placeControls();
     void applySkin();
     void load();
     void okClicked();

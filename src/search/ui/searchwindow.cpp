@@ -153,8 +153,9 @@ Result<qint64> countDiscs(Catalogue& catalogue, const QString& countSql) {
 }  // namespace
 
 SearchWindow::SearchWindow(MainWindow& main, Catalogue& catalogue)
-    : QDialog(&main), m_main(main), m_catalogue(catalogue) {
-    setObjectName(QStringLiteral("frmSearch"));
+    : SkinnedDialog(&main, QStringLiteral("frmSearch"), placement::Search, Frame::Standard),
+      m_main(main),
+      m_catalogue(catalogue) {
     setWindowTitle(QStringLiteral("Search DVDs"));
     MakeFixedSizeDialog(*this, kWidthTwips, kHeightTwips);
     createControls();
@@ -171,10 +172,8 @@ void SearchWindow::createControls() {
     std::tie(m_cmdOK, m_cmdCancel) = MakeOkCancel(*this, [this] { okClicked(); });
 
     // The window's own keys, and those its controls leave, go to the remote too.
-    InstallRemoteKeys(*this);
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             m_txtSrch, m_cbOwner, m_cbLike, m_cbText, m_DTFrom, m_DTTo, m_txtFrom, m_txtTo})
-        InstallRemoteKeys(*control);
+    useRemoteKeys(
+        {this, m_txtSrch, m_cbOwner, m_cbLike, m_cbText, m_DTFrom, m_DTTo, m_txtFrom, m_txtTo});
     placeControls();
 }
 
@@ -316,7 +315,7 @@ bool SearchWindow::eventFilter(QObject* watched, QEvent* event) {
         else if (watched == m_txtSrch)
             tick(m_oString);
     }
-    return QDialog::eventFilter(watched, event);
+    return SkinnedDialog::eventFilter(watched, event);
 }
 
 void SearchWindow::placeControls() {
@@ -423,16 +422,8 @@ void SearchWindow::placeTrailerChoice() {
     m_cWith->raise();
 }
 
-void SearchWindow::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    placeControls();
-}
-
 void SearchWindow::applySkin() {
-    SkinDialog(*this, {m_cmdOK, m_cmdCancel});
-    GiveControlsWindowPalette(*this);
-
-    const auto [heading, text, back] = CurrentSkinColors();
+    const auto [heading, text, back] = skin({m_cmdOK, m_cmdCancel});
     const auto paint = [&back](QWidget* control, const QColor& fore) {
         SetPaletteRole(control, QPalette::WindowText, fore);
         SetPaletteRole(control, QPalette::Window, back);
@@ -561,16 +552,6 @@ void SearchWindow::handOver(const ComposedSearch& search) {
     m_main.ShowDVD(search.caption, search.sql);
     accept();
     m_main.ShowMenu();
-}
-
-bool SearchWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) RestoreDialogPlacement(*this, placement::Search);
-    return QDialog::event(event);
-}
-
-void SearchWindow::done(int result) {
-    SaveWindowPlacement(*this, placement::Search);
-    QDialog::done(result);
 }
 
 void ShowSearchWindow(MainWindow& main, Catalogue& catalogue) {

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "search/querybuilder.h"
-
-#include <QDialog>
+#include "skins/ui/skinneddialog.h"
 
 #include <array>
 
@@ -21,7 +20,7 @@ class SkinnedButton;
 
 // frmSearch: combines the criteria into a selection, checks that it finds a disc, and
 // opens it in the main window. Every opening starts from the defaults.
-class SearchWindow final : public QDialog {
+class SearchWindow final : public SkinnedDialog {
     Q_OBJECT
 public:
     // Loads the window: skin, colours, the owner and genre lists, the default owner, the
@@ -31,20 +30,15 @@ public:
     // What the controls hold, as the query builder takes it.
     SearchCriteria criteria() const;
 
-    // Closing, whichever way, saves the placement.
-    void done(int result) override;
-
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void placeControls() override;
 
 private:
     void createControls();
     void createCriteria();
     void createInputs();
     void connectInterplay();
-    void placeControls();
     void placeTrailerChoice();
     void applySkin();
     void fillLists();
