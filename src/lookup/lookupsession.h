@@ -70,6 +70,6 @@ private:
     qint64 m_sizeLimit = kPageSizeLimit;
 };
 
-// The program's lookup session. It goes before the application object, with the fetches it
-// leaves running.
+// The program's lookup session, made on first use. It goes before the application object,
+// and ends a load still running then.
 LookupSession& TheLookupSession();
