@@ -108,7 +108,7 @@ void lookUpRepeatedly(benchmark::State& state) {
         const bool filled =
             title->text() == u"Alien" && year->text() == u"1979" &&
             cover->pixmap().size() == QSize(360, 510) &&
-            ReadSetting(setting::PicDir) == ProgramFile(QStringLiteral("TempCover.jpg"));
+            ReadSetting(setting::PicDir) == ScratchFile(QStringLiteral("TempCover.jpg"));
         if (!noMessageShown(state)) break;
         if (!filled) {
             fail(state, QStringLiteral("the form was not filled from the item page"));

@@ -1,10 +1,5 @@
 #include "lookup/titlesearch.h"
 
-LookupState& TheLookupState() {
-    static LookupState state;
-    return state;
-}
-
 namespace titlesearch {
 
 namespace {

@@ -13,20 +13,6 @@ struct ResultEntry {
     QString text;
 };
 
-// What the title search and the trailer search share while the program runs.
-struct LookupState {
-    QList<ResultEntry> WebResults;
-    QString LastWebQuery;  // the query that filled WebResults; "" when nothing is cached
-    QString LookupMode;    // "New" while the result window serves the entry form
-    QString ChosenTitle;   // the display text of the result the user picked
-    // Forgets the results, so that the next search loads its page again.
-    void clear() {
-        WebResults.clear();
-        LastWebQuery.clear();
-    }
-};
-LookupState& TheLookupState();
-
 namespace titlesearch {
 
 // "Matrix, The" -> "Matrix"; "Lord of the Rings" -> "Lord%20of%20the%20Rings": every

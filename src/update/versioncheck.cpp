@@ -3,19 +3,10 @@
 #include "shell/programfolder.h"
 #include "update/vendorsite.h"
 #include "update/version.h"
+#include "web/fetcher.h"
 
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QHostAddress>
-#include <QHostInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QTimer>
-
-#include <optional>
 
 namespace {
 
@@ -23,42 +14,9 @@ namespace {
 constexpr int kFileAccessError = 75;  // the copy could not be written or read
 constexpr int kInputPastEnd = 62;     // the file came back empty
 
-// Runs the event loop until done() holds or the deadline passes.
-template <typename Done>
-void runUntil(const Done& done, QEventLoop& loop, const QDeadlineTimer& deadline) {
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    while (!done() && !deadline.hasExpired()) {
-        timer.start(std::chrono::milliseconds(deadline.remainingTime()));
-        loop.exec();
-    }
-}
-
 Error timeLimitPassed() {
     return {QNetworkReply::TimeoutError,
             QStringLiteral("The vendor's site did not answer in time.")};
-}
-
-// Resolving first lets an unknown host fail at once instead of at the time limit.
-Status resolveHost(const QString& host, const QDeadlineTimer& deadline) {
-    if (QHostAddress address; address.setAddress(host)) return {};
-    QEventLoop loop;
-    QObject context;
-    std::optional<QHostInfo> found;
-    const int id = QHostInfo::lookupHost(host, &context, [&](const QHostInfo& info) {
-        found = info;
-        loop.quit();
-    });
-    runUntil([&] { return found.has_value(); }, loop, deadline);
-    if (!found) {
-        QHostInfo::abortHostLookup(id);
-        return timeLimitPassed();
-    }
-    if (found->error() != QHostInfo::NoError || found->addresses().isEmpty())
-        return Error{QNetworkReply::HostNotFoundError,
-                     QStringLiteral("Host %1 not found: %2").arg(host, found->errorString())};
-    return {};
 }
 
 QStringList splitLines(QString text) {
@@ -91,57 +49,29 @@ bool isVersionText(const QString& text) {
 }  // namespace
 
 Result<VersionFile> FetchVersionFile(const QUrl& url, std::chrono::milliseconds timeLimit) {
-    const QDeadlineTimer deadline(timeLimit);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1StringView("http") && scheme != QLatin1StringView("https")))
-        return Error{QNetworkReply::ProtocolUnknownError,
-                     QStringLiteral("Not a web address: %1").arg(url.toString())};
-    if (Status resolved = resolveHost(url.host(), deadline); !resolved) return resolved.error();
-
-    // Declared before the manager, which deletes the reply (and its connections) first.
-    QByteArray body;
-    bool truncated = false;
-    bool finished = false;
-    QEventLoop loop;
-    QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    QNetworkReply* reply = manager.get(request);
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        body += reply->readAll();
-        if (body.size() > kVersionFileMaxBytes) {
-            truncated = true;
-            reply->abort();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    runUntil([&] { return finished; }, loop, deadline);
-    if (!finished) {
-        reply->abort();
-        return timeLimitPassed();
-    }
+    Fetcher fetcher;
+    const FetchResult fetched = fetcher.fetchAndWait(
+        {.address = url, .sizeLimit = kVersionFileMaxBytes, .timeLimit = timeLimit});
+    if (fetched.outcome == FetchResult::Outcome::TimedOut) return timeLimitPassed();
 
     VersionFile file;
-    file.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    file.lastModified = QString::fromLatin1(reply->rawHeader("Last-Modified"));
-    if (truncated) {
+    file.httpStatus = fetched.httpStatus;
+    file.lastModified = QString::fromLatin1(fetched.header("Last-Modified"));
+    if (fetched.outcome == FetchResult::Outcome::TooLarge) {
         file.truncated = true;
         return file;
     }
-    if (file.httpStatus == 0)
-        return Error{reply->error() == QNetworkReply::NoError ? QNetworkReply::UnknownNetworkError
-                                                              : reply->error(),
-                     reply->errorString()};
-    body += reply->readAll();
+    // No answer at all, or an address the fetcher would not follow; an error status is an
+    // answer (a page came instead).
+    if (file.httpStatus == 0 || fetched.outcome == FetchResult::Outcome::Refused)
+        return Error{fetched.networkError == QNetworkReply::NoError
+                         ? QNetworkReply::UnknownNetworkError
+                         : fetched.networkError,
+                     fetched.errorText};
     const bool pageInstead = file.httpStatus >= 400;
-    if (body.isEmpty() && !pageInstead)
+    if (fetched.body.isEmpty() && !pageInstead)
         return Error{kInputPastEnd, QStringLiteral("Input past end of file")};
-    Result<QStringList> lines = saveAndReadBack(body);
+    Result<QStringList> lines = saveAndReadBack(fetched.body);
     if (!lines) return lines.error();
     file.lines = std::move(lines).value();
     return file;

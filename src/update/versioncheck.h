@@ -35,8 +35,8 @@ struct VersionFile {
 
 // Fetches `url` and saves the answer as verinfo.txt in the program folder (the earlier
 // copy deleted first), then reads the lines back from that copy. Plain HTTP or HTTPS.
-// The host name is resolved first and an unknown host fails at once; the whole fetch,
-// lookup included, gives up after timeLimit. The event loop runs while it waits.
+// An unknown host fails at once; the whole fetch, host lookup included, gives up after
+// timeLimit. The event loop runs while it waits.
 // Fails when nothing usable came back: no connection, time limit, or an empty file.
 Result<VersionFile> FetchVersionFile(const QUrl& url, std::chrono::milliseconds timeLimit);
 

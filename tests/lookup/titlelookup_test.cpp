@@ -3,7 +3,7 @@
 #include "lookup/ui/titlelookup.h"
 
 #include "editor/ui/entryform.h"
-#include "lookup/pageloader.h"
+#include "lookup/lookupsession.h"
 #include "lookup/titlesearch.h"
 #include "lookup/ui/titleresultswindow.h"
 #include "mainwindowfixture.h"
@@ -97,7 +97,7 @@ protected:
     }
     void TearDown() override {
         SetTitleResultsRunner(m_previousRunner);
-        PageLoadTimeLimit() = kWebTimeLimit;
+        TheLookupSession().setPageTimeLimit(kWebTimeLimit);
         SetCoverTimeLimit(kWebTimeLimit);
         MainWindowFixture::TearDown();
     }
@@ -190,8 +190,8 @@ TEST_F(TitleLookupTest, EnterInTheTitleFillsTheFormFromThePickedItemAndAddSavesI
                                               QStringLiteral("Alien Quadrilogy"),
                                               QStringLiteral("The Alien Factor")}));
     EXPECT_EQ(messageTexts(), QStringList());
-    EXPECT_EQ(TheLookupState().ChosenTitle, QStringLiteral("Alien (Special Edition)"));
-    EXPECT_EQ(TheLookupState().LookupMode, QStringLiteral("New"));
+    EXPECT_EQ(TheLookupSession().ChosenTitle, QStringLiteral("Alien (Special Edition)"));
+    EXPECT_EQ(TheLookupSession().LookupMode, QStringLiteral("New"));
 
     EXPECT_EQ(text("txtTitle"), QStringLiteral("Alien"));
     EXPECT_EQ(text("txtYear"), QStringLiteral("1979"));
@@ -307,7 +307,7 @@ TEST_F(TitleLookupTest, NoUsableResultSaysTheTitleCouldNotBeFound) {
          }},
         {"host that answers after the time limit",
          [](WebFixture& site) {
-             PageLoadTimeLimit() = 300ms;
+             TheLookupSession().setPageTimeLimit(300ms);
              site.answer(kAlienSearch, {.body = resultPage({{1, "Alien"}}), .delay = 10s});
          }},
         {"unreachable host",
@@ -319,7 +319,7 @@ TEST_F(TitleLookupTest, NoUsableResultSaysTheTitleCouldNotBeFound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Failures end the lookup themselves: a wait for this limit would hang the test.
-        PageLoadTimeLimit() = std::chrono::hours(1);
+        TheLookupSession().setPageTimeLimit(std::chrono::hours(1));
         c.site(m_site);
         services().messages.clear();
         ForgetTitleSearch();

@@ -1,5 +1,9 @@
 #include "webfixture.h"
 
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -7,6 +11,43 @@
 #include <optional>
 
 namespace {
+
+// The HTTPS site's certificate for 127.0.0.1 and its key, made for these tests only (valid
+// 2000 to 2100). Only a test process that starts an HTTPS site trusts it.
+constexpr char kCertificate[] = R"(-----BEGIN CERTIFICATE-----
+MIIBXDCCAQKgAwIBAgIBATAKBggqhkjOPQQDAjAUMRIwEAYDVQQDDAkxMjcuMC4w
+LjEwIBcNMDAwMTAxMDAwMDAwWhgPMjEwMDAxMDEwMDAwMDBaMBQxEjAQBgNVBAMM
+CTEyNy4wLjAuMTBZMBMGByqGSM49AgEGCCqGSM49AwEHA0IABJmcxLYIcA996/xJ
+QZGONxLYbn/crh9XCYhyG1+42K1XfZjYKp6PG5rkNYprs9ruWjC0RNRSiiyG+fB8
+ls4PdSyjQzBBMA8GA1UdEQQIMAaHBH8AAAEwDwYDVR0TAQH/BAUwAwEB/zAdBgNV
+HQ4EFgQUZowM0PKrNYueKNxdlUke4tN8gkswCgYIKoZIzj0EAwIDSAAwRQIhANUy
+IqnUJTKfSqO7TQCEl4G5sTYFTb6GJw84szs5Y4OTAiAkTWuG7lHjjMPC3Oq+FGLX
+TNtyevbAPPisdbR2k4UvaQ==
+-----END CERTIFICATE-----
+)";
+constexpr char kPrivateKey[] = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgu3PRAeA7fbEywKbZ
+C5cySYQddQgxmMWeqrlxCnDWNImhRANCAASZnMS2CHAPfev8SUGRjjcS2G5/3K4f
+VwmIchtfuNitV32Y2Cqejxua5DWKa7Pa7lowtETUUooshvnwfJbOD3Us
+-----END PRIVATE KEY-----
+)";
+
+// A server that speaks TLS with the certificate above, which from now on this process trusts.
+std::unique_ptr<QTcpServer> secureServer() {
+    const QSslCertificate certificate(QByteArray(kCertificate), QSsl::Pem);
+    QSslConfiguration client = QSslConfiguration::defaultConfiguration();
+    if (!client.caCertificates().contains(certificate)) {
+        client.addCaCertificate(certificate);
+        QSslConfiguration::setDefaultConfiguration(client);
+    }
+    QSslConfiguration serving = QSslConfiguration::defaultConfiguration();
+    serving.setLocalCertificate(certificate);
+    serving.setPrivateKey(QSslKey(QByteArray(kPrivateKey), QSsl::Ec, QSsl::Pem));
+    serving.setPeerVerifyMode(QSslSocket::VerifyNone);
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(serving);
+    return server;
+}
 
 QByteArray reasonPhrase(int status) {
     switch (status) {
@@ -71,23 +112,31 @@ std::optional<WebRequest> takeRequest(QByteArray& received) {
 
 }  // namespace
 
-WebFixture::WebFixture() {
-    m_server.listen(QHostAddress::LocalHost, 0);
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            auto received = std::make_shared<QByteArray>();
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket, received] {
-                *received += socket->readAll();
-                if (const std::optional<WebRequest> request = takeRequest(*received))
-                    serve(socket, *request);
-            });
-        }
-    });
+WebFixture::WebFixture(Scheme scheme)
+    : m_scheme(scheme),
+      m_server(scheme == Https ? secureServer() : std::make_unique<QTcpServer>()) {
+    m_server->listen(QHostAddress::LocalHost, 0);
+    // A TLS connection becomes pending only once its handshake is done.
+    connect(m_server.get(), &QTcpServer::newConnection, this, &WebFixture::accept);
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, &WebFixture::accept);
+}
+
+void WebFixture::accept() {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        auto received = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, received] {
+            *received += socket->readAll();
+            if (const std::optional<WebRequest> request = takeRequest(*received))
+                serve(socket, *request);
+        });
+    }
 }
 
 QString WebFixture::siteUrl() const {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(m_scheme == Https ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(m_server->serverPort());
 }
 
 QUrl WebFixture::url(QAnyStringView pathAndQuery) const {

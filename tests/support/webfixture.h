@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <memory>
 
 // A small web site on 127.0.0.1 for tests, served from the test's own thread (the code
 // under test keeps the event loop running while it waits, so the site answers meanwhile).
@@ -21,6 +22,7 @@
 //   site.answer("/slow", {.body = "late", .delay = 500ms});
 //   site.answer("/never", {.silent = true});
 //   WriteSetting(setting::CatalogueSite, site.siteUrl());
+//   WebFixture secure(WebFixture::Https);  // "https://127.0.0.1:<port>", trusted by this process
 //
 // Paths are written as they are sent ("/find.asp?words=Blade+Runner"). A path nobody
 // answers gets 404 "Not Found"; a second answer for a path replaces the first.
@@ -45,9 +47,12 @@ struct WebRequest {
 
 class WebFixture : public QObject {
 public:
-    WebFixture();  // listening on a free port of 127.0.0.1
+    enum Scheme { Http, Https };
+    // Listening on a free port of 127.0.0.1. An HTTPS site shows a certificate of its own for
+    // 127.0.0.1, which this process then trusts.
+    explicit WebFixture(Scheme scheme = Http);
 
-    QString siteUrl() const;                      // "http://127.0.0.1:<port>", no trailing "/"
+    QString siteUrl() const;  // "http://127.0.0.1:<port>" (or https), no trailing "/"
     QUrl url(QAnyStringView pathAndQuery) const;  // siteUrl() + pathAndQuery
 
     // The answer to exactly this path and query.
@@ -63,10 +68,12 @@ public:
     static QString UnreachableSiteUrl();
 
 private:
+    void accept();
     void serve(class QTcpSocket* socket, const WebRequest& request);
     const WebAnswer* answerFor(const QString& path) const;
 
-    QTcpServer m_server;
+    Scheme m_scheme;
+    std::unique_ptr<QTcpServer> m_server;
     QHash<QString, WebAnswer> m_exact;
     QList<QPair<QString, WebAnswer>> m_prefixes;
     QList<WebRequest> m_requests;

@@ -1,16 +1,16 @@
 #include "lookup/ui/titlelookup.h"
 
-#include "lookup/pageloader.h"
+#include "lookup/lookupsession.h"
 #include "lookup/sitehosts.h"
 #include "lookup/titlepage.h"
 #include "lookup/titlesearch.h"
 #include "lookup/ui/titleresultswindow.h"
-#include "lookup/webaccess.h"
 #include "shell/appobject.h"
 #include "shell/programfolder.h"
 #include "shell/services.h"
 #include "shell/settingnames.h"
 #include "shell/settings.h"
+#include "web/webaccess.h"
 
 #include <QImage>
 #include <QSaveFile>
@@ -68,17 +68,17 @@ QString shownOrEmpty(const Result<QString>& value) {
 }
 
 void chooseResult(TitleLookupTarget& target, const QList<ResultEntry>& results) {
-    LookupState& state = TheLookupState();
+    LookupSession& session = TheLookupSession();
     TitleResultsWindow window(results, target.lookupWindow());
     RunTitleResultsWindow(window);
     if (!window.chosen()) {
-        if (state.LookupMode == kNewLookup) target.focusTitle();
+        if (session.LookupMode == kNewLookup) target.focusTitle();
         return;
     }
     const ResultEntry chosen = *window.chosen();
-    state.ChosenTitle = chosen.text;
+    session.ChosenTitle = chosen.text;
     FillFromTitlePage(target, chosen.address);
-    target.setTitleText(titlesearch::TitleFromChosenResult(state.ChosenTitle));
+    target.setTitleText(titlesearch::TitleFromChosenResult(session.ChosenTitle));
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ void StartTitleLookup(TitleLookupTarget& target) {
     // The page loader keeps the window alive, so Enter or the button can come again.
     if (lookupRunning()) return;
     lookupRunning() = true;
-    LoadPage(kStopLoading);
+    TheLookupSession().LoadPage(kStopLoading);
     target.applyTitleArticleRule();
     if (target.titleText().trimmed().isEmpty()) {
         ShowInfo(QStringLiteral("Please enter a Title to search for."));
@@ -100,24 +100,25 @@ void StartTitleLookup(TitleLookupTarget& target) {
 }
 
 void SearchTitle(TitleLookupTarget& target, const QString& title, const QString& media) {
-    LookupState& state = TheLookupState();
+    LookupSession& session = TheLookupSession();
     {
         BusyPointer busy;
         const QString query = titlesearch::TitleQuery(title);
         // The query of the last search shows its list again without loading the page.
-        if (query != state.LastWebQuery) {
-            state.LastWebQuery = query;
-            state.WebResults = {ResultEntry{}};
+        if (query != session.LastWebQuery) {
+            session.LastWebQuery = query;
+            session.WebResults = {ResultEntry{}};
             const QString code = titlesearch::SectionCode(media);
-            LoadPage(titlesearch::SearchPageUrl(CatalogueSiteUrl(), query, code)
-                         .toString(QUrl::FullyEncoded));
-            const QList<ResultEntry> found = titlesearch::MatchingResults(TheWebDocument(), query);
-            if (!found.isEmpty()) state.WebResults = found;
-            state.LookupMode = kNewLookup;
+            session.LoadPage(titlesearch::SearchPageUrl(CatalogueSiteUrl(), query, code)
+                                 .toString(QUrl::FullyEncoded));
+            const QList<ResultEntry> found =
+                titlesearch::MatchingResults(session.WebDocument, query);
+            if (!found.isEmpty()) session.WebResults = found;
+            session.LookupMode = kNewLookup;
         }
     }
-    if (!state.WebResults.isEmpty() && !state.WebResults.first().address.trimmed().isEmpty())
-        chooseResult(target, state.WebResults);
+    if (!session.WebResults.isEmpty() && !session.WebResults.first().address.trimmed().isEmpty())
+        chooseResult(target, session.WebResults);
     else
         ShowInfo(QStringLiteral("DVD Title could not be found."));
 }
@@ -126,9 +127,10 @@ void FillFromTitlePage(TitleLookupTarget& target, const QString& address) {
     using Field = TitleLookupTarget::Field;
     BusyPointer busy;
     target.clearForTitlePage();
-    LoadPage(address);
+    LookupSession& session = TheLookupSession();
+    session.LoadPage(address);
     DownloadCover(target, address);
-    const WebDocument& page = TheWebDocument();
+    const WebDocument& page = session.WebDocument;
     target.setField(Field::Year, shownOrEmpty(titlepage::PageValue(
                                      page, QStringLiteral("Production Year:</b> "))));
     target.setField(Field::Rating,
@@ -169,7 +171,7 @@ bool DownloadCover(TitleLookupTarget& target, const QString& address) {
 }
 
 void ForgetTitleSearch() {
-    TheLookupState().clear();
+    TheLookupSession().clearResults();
 }
 
 std::chrono::milliseconds SetCoverTimeLimit(std::chrono::milliseconds limit) {

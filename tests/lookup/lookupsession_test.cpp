@@ -1,4 +1,4 @@
-#include "lookup/pageloader.h"
+#include "lookup/lookupsession.h"
 #include "webfixture.h"
 
 #include <QElapsedTimer>
@@ -25,55 +25,43 @@ QByteArray pageWithLink(const char* linkText) {
 // would hang the test until the suite's watch ends it.
 constexpr std::chrono::milliseconds kNoLimitInSight = std::chrono::hours(1);
 
-QString firstLinkText() {
-    const QList<WebLink>& links = TheWebDocument().links();
-    return links.isEmpty() ? QString() : links[0].text;
-}
-
 class PageLoaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TheWebDocument() = WebDocument();
-        WebCancel() = false;
-    }
-    void TearDown() override {
-        LoadPage(QStringLiteral("stop"));
-        WebCancel() = false;
-        PageLoadTimeLimit() = kWebTimeLimit;
-        PageSizeLimit() = kPageSizeLimit;
-        TheWebDocument() = WebDocument();
-    }
-
     QString address(const char* path) const { return m_site.url(path).toString(); }
+    QString firstLinkText() const {
+        const QList<WebLink>& links = m_session.WebDocument.links();
+        return links.isEmpty() ? QString() : links[0].text;
+    }
 
     WebFixture m_site;
+    LookupSession m_session;
 };
 
 TEST_F(PageLoaderTest, WaitingOrStoppingWithNothingLoadedReturnsAtOnce) {
-    PageLoadTimeLimit() = kNoLimitInSight;
-    LoadPage(QString());
-    LoadPage(QStringLiteral("stop"));
-    EXPECT_TRUE(TheWebDocument().isEmpty());
-    EXPECT_FALSE(IsPageLoading());
+    m_session.setPageTimeLimit(kNoLimitInSight);
+    m_session.LoadPage(QString());
+    m_session.LoadPage(QStringLiteral("stop"));
+    EXPECT_TRUE(m_session.WebDocument.isEmpty());
+    EXPECT_FALSE(m_session.IsPageLoading());
 }
 
 TEST_F(PageLoaderTest, PageIsParsedIntoTheDocument) {
     m_site.answer("/item", {.body = pageWithLink("Alien")});
-    LoadPage(address("/item"));  // the first load sets the network up
+    m_session.LoadPage(address("/item"));  // the first load sets the network up
     EXPECT_EQ(firstLinkText(), QStringLiteral("Alien"));
-    EXPECT_EQ(TheWebDocument().url().toString(), address("/item"));
-    EXPECT_EQ(TheWebDocument().links()[0].href, address("/Exec/v4_item.asp?item_id=1"));
-    EXPECT_FALSE(IsPageLoading());
+    EXPECT_EQ(m_session.WebDocument.url().toString(), address("/item"));
+    EXPECT_EQ(m_session.WebDocument.links()[0].href, address("/Exec/v4_item.asp?item_id=1"));
+    EXPECT_FALSE(m_session.IsPageLoading());
 
-    TheWebDocument() = WebDocument();
-    LoadPage(address("/item"));
+    m_session.WebDocument = WebDocument();
+    m_session.LoadPage(address("/item"));
     EXPECT_EQ(firstLinkText(), QStringLiteral("Alien"));
 }
 
 TEST_F(PageLoaderTest, PageIsReadInTheCharsetItNames) {
     m_site.answer("/latin", {.body = pageWithLink("Am\xE9lie"),
                              .contentType = "text/html; charset=iso-8859-1"});
-    LoadPage(address("/latin"));
+    m_session.LoadPage(address("/latin"));
     EXPECT_EQ(firstLinkText(), QStringLiteral("Amélie"));
 }
 
@@ -81,14 +69,14 @@ TEST_F(PageLoaderTest, PageThatCannotBeHadLeavesAnEmptyDocumentAtItsAddress) {
     m_site.answer("/good", {.body = pageWithLink("Before")});
     m_site.answer("/broken", {.status = 500, .body = pageWithLink("Oops")});
     const QString unreachable = WebFixture::UnreachableSiteUrl() + QStringLiteral("/item");
-    PageLoadTimeLimit() = kNoLimitInSight;
+    m_session.setPageTimeLimit(kNoLimitInSight);
     for (const QString& failing :
          {address("/missing"), address("/broken"), unreachable, QStringLiteral("nowhere")}) {
-        LoadPage(address("/good"));
+        m_session.LoadPage(address("/good"));
         ASSERT_EQ(firstLinkText(), QStringLiteral("Before"));
-        LoadPage(failing);
-        EXPECT_TRUE(TheWebDocument().isEmpty()) << failing.toStdString();
-        EXPECT_EQ(TheWebDocument().url(), QUrl(failing));
+        m_session.LoadPage(failing);
+        EXPECT_TRUE(m_session.WebDocument.isEmpty()) << failing.toStdString();
+        EXPECT_EQ(m_session.WebDocument.url(), QUrl(failing));
     }
 }
 
@@ -113,13 +101,13 @@ TEST_F(PageLoaderTest, PageLargerThanTheSizeLimitLeavesAnEmptyDocument) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        PageSizeLimit() = c.limit;
-        TheWebDocument() = WebDocument();
+        m_session.setPageSizeLimit(c.limit);
+        m_session.WebDocument = WebDocument();
         m_site.answer("/page", {.body = c.body, .sendsLength = c.sendsLength});
-        LoadPage(address("/page"));
+        m_session.LoadPage(address("/page"));
         EXPECT_EQ(firstLinkText(), c.loads ? QStringLiteral("Whole") : QString());
-        EXPECT_EQ(TheWebDocument().url().toString(), address("/page"));
-        EXPECT_FALSE(IsPageLoading());
+        EXPECT_EQ(m_session.WebDocument.url().toString(), address("/page"));
+        EXPECT_FALSE(m_session.IsPageLoading());
     }
 }
 
@@ -131,22 +119,22 @@ TEST_F(PageLoaderTest, EmptyAddressWaitsForTheSubmittedFormsAnswer) {
     m_site.answer("/results.asp?words=Blade+Runner&site=4",
                   {.body = pageWithLink("Blade Runner"), .delay = 100ms});
     m_site.answer("/post.asp", {.body = pageWithLink("Posted")});
-    LoadPage(address("/search"));
-    ASSERT_EQ(TheWebDocument().forms().size(), 2);
+    m_session.LoadPage(address("/search"));
+    ASSERT_EQ(m_session.WebDocument.forms().size(), 2);
 
-    WebForm form = TheWebDocument().forms()[0];
+    WebForm form = m_session.WebDocument.forms()[0];
     form.setValue(QStringLiteral("words"), QStringLiteral("Blade Runner"));
-    SubmitForm(form);
-    EXPECT_TRUE(IsPageLoading());
-    LoadPage(QString());
+    m_session.SubmitForm(form);
+    EXPECT_TRUE(m_session.IsPageLoading());
+    m_session.LoadPage(QString());
     EXPECT_EQ(firstLinkText(), QStringLiteral("Blade Runner"));
-    EXPECT_FALSE(IsPageLoading());
+    EXPECT_FALSE(m_session.IsPageLoading());
 
-    LoadPage(address("/search"));
-    form = TheWebDocument().forms()[1];
+    m_session.LoadPage(address("/search"));
+    form = m_session.WebDocument.forms()[1];
     form.setValue(QStringLiteral("q"), QStringLiteral("a&b"));
-    SubmitForm(form);
-    LoadPage(QString());
+    m_session.SubmitForm(form);
+    m_session.LoadPage(QString());
     EXPECT_EQ(firstLinkText(), QStringLiteral("Posted"));
     const WebRequest& posted = m_site.requests().last();
     EXPECT_EQ(posted.method, QByteArray("POST"));
@@ -156,15 +144,15 @@ TEST_F(PageLoaderTest, EmptyAddressWaitsForTheSubmittedFormsAnswer) {
 TEST_F(PageLoaderTest, StopEndsTheRunningLoadAndKeepsTheDocument) {
     m_site.answer("/kept", {.body = pageWithLink("Kept")});
     m_site.answer("/later", {.body = pageWithLink("Later"), .delay = 200ms});
-    LoadPage(address("/kept"));
+    m_session.LoadPage(address("/kept"));
     WebForm form;
     form.method = QStringLiteral("GET");
     form.action = m_site.url("/later");
-    SubmitForm(form);
-    ASSERT_TRUE(IsPageLoading());
+    m_session.SubmitForm(form);
+    ASSERT_TRUE(m_session.IsPageLoading());
 
-    LoadPage(QStringLiteral("stop"));
-    EXPECT_FALSE(IsPageLoading());
+    m_session.LoadPage(QStringLiteral("stop"));
+    EXPECT_FALSE(m_session.IsPageLoading());
     QTest::qWait(300);  // the stopped answer never lands
     EXPECT_EQ(firstLinkText(), QStringLiteral("Kept"));
 }
@@ -172,11 +160,11 @@ TEST_F(PageLoaderTest, StopEndsTheRunningLoadAndKeepsTheDocument) {
 TEST_F(PageLoaderTest, NewerLoadEndsAnOlderSlowOne) {
     m_site.answer("/slow", {.body = pageWithLink("Slow"), .delay = 600ms});
     m_site.answer("/fast", {.body = pageWithLink("Fast")});
-    PageLoadTimeLimit() = kNoLimitInSight;
+    m_session.setPageTimeLimit(kNoLimitInSight);
     QObject context;
-    QTimer::singleShot(50ms, &context, [&] { LoadPage(address("/fast")); });
-    LoadPage(address("/slow"));
-    EXPECT_FALSE(IsPageLoading());
+    QTimer::singleShot(50ms, &context, [&] { m_session.LoadPage(address("/fast")); });
+    m_session.LoadPage(address("/slow"));
+    EXPECT_FALSE(m_session.IsPageLoading());
     EXPECT_EQ(firstLinkText(), QStringLiteral("Fast"));
     QTest::qWait(700);  // the slow answer would have come by now
     EXPECT_EQ(firstLinkText(), QStringLiteral("Fast"));
@@ -189,7 +177,7 @@ TEST_F(PageLoaderTest, UserInterfaceStaysAliveDuringASlowLoad) {
     ticker.setInterval(20ms);
     QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] { ++ticks; });
     ticker.start();
-    LoadPage(address("/slow"));
+    m_session.LoadPage(address("/slow"));
     EXPECT_GE(ticks, 5);
     EXPECT_EQ(firstLinkText(), QStringLiteral("Slow"));
 }
@@ -197,30 +185,38 @@ TEST_F(PageLoaderTest, UserInterfaceStaysAliveDuringASlowLoad) {
 TEST_F(PageLoaderTest, SlowSiteGivesUpAtTheTimeLimit) {
     // The page would come in the end: only the limit keeps it from being taken.
     m_site.answer("/late", {.body = pageWithLink("Late"), .delay = 10s});
-    PageLoadTimeLimit() = 300ms;
+    m_session.setPageTimeLimit(300ms);
     QElapsedTimer clock;
     clock.start();
-    LoadPage(address("/late"));
+    m_session.LoadPage(address("/late"));
     EXPECT_GE(clock.elapsed(), 290);
-    EXPECT_TRUE(TheWebDocument().isEmpty());
-    EXPECT_EQ(TheWebDocument().url().toString(), address("/late"));
-    EXPECT_FALSE(IsPageLoading());
+    EXPECT_TRUE(m_session.WebDocument.isEmpty());
+    EXPECT_EQ(m_session.WebDocument.url().toString(), address("/late"));
+    EXPECT_FALSE(m_session.IsPageLoading());
 }
 
-TEST_F(PageLoaderTest, CancelFlagEndsTheWait) {
+TEST_F(PageLoaderTest, CancelSignalEndsTheLoad) {
     // The page would come in the end: only the cancel keeps it from being taken.
     m_site.answer("/late", {.body = pageWithLink("Late"), .delay = 10s});
     m_site.answer("/page", {.body = pageWithLink("Page")});
-    PageLoadTimeLimit() = kNoLimitInSight;
-    QObject context;
-    QTimer::singleShot(50ms, &context, [] { WebCancel() = true; });
-    LoadPage(address("/late"));
-    EXPECT_TRUE(TheWebDocument().isEmpty());
-    EXPECT_FALSE(IsPageLoading());
+    m_session.setPageTimeLimit(kNoLimitInSight);
+    // The trailer player's window closing, as any signal would.
+    QTimer closing;
+    closing.setSingleShot(true);
+    QObject::connect(&closing, &QTimer::timeout, &m_session, &LookupSession::cancelLoad);
+    closing.start(50ms);
+    m_session.LoadPage(address("/late"));
+    EXPECT_TRUE(m_session.WebDocument.isEmpty());
+    EXPECT_EQ(m_session.WebDocument.url().toString(), address("/late"));
+    EXPECT_FALSE(m_session.IsPageLoading());
 
-    // A flag left set by an earlier cancel does not stop the next lookup.
-    ASSERT_TRUE(WebCancel());
-    LoadPage(address("/page"));
+    // A cancel that came while nothing loaded does not stop the next lookup, nor empty the
+    // document there is.
+    m_session.LoadPage(address("/page"));
+    m_session.cancelLoad();
+    EXPECT_EQ(firstLinkText(), QStringLiteral("Page"));
+    m_session.WebDocument = WebDocument();
+    m_session.LoadPage(address("/page"));
     EXPECT_EQ(firstLinkText(), QStringLiteral("Page"));
 }
 
