@@ -14,13 +14,11 @@ namespace {
 
 SettingsWindow::MainWindowLink settingsLink(MainWindow& main) {
     SettingsWindow::MainWindowLink link;
-    link.showDVD = [&main](const QString& caption, const QString& sql) {
-        main.ShowDVD(caption, sql);
-    };
+    link.showCompleteList = [&main] { main.ShowDVD(Selection::CompleteList()); };
     link.frmResize = [&main] { main.FrmResize(); };
     // The selection shown before a backup, from the repaired file.
     link.showSameSelection = [&main] {
-        main.ShowDVD(CaptionText(main.windowTitle()), main.selectionSql());
+        main.ShowDVD(main.selection().current().withCaption(CaptionText(main.windowTitle())));
     };
     return link;
 }

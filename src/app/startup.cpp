@@ -53,7 +53,7 @@ std::unique_ptr<MainWindow> RunStartup() {
     if (ReadSetting(setting::View) == settingvalue::ViewThumb) main->ShowThumbView();
     // Without a catalogue the main window opens empty and the settings window follows it,
     // on the database path. (An empty catalogue shows no disc either, and needs nothing.)
-    if (main->shownId() == QLatin1StringView("ID") && !TheCatalogue().isAvailable())
+    if (!main->selection().shownDisc() && !TheCatalogue().isAvailable())
         OpenSettingsOnDatabasePath(*main, TheCatalogue());
     return main;
 }

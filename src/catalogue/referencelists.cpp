@@ -14,11 +14,12 @@ namespace {
 
 constexpr char kEntryMark = '~';
 
-// The window's statements run through the work result set, closed first when it is open.
-Status runWork(Catalogue& catalogue, const QString& sql) {
+// The window's statements run through the work result set, closed first when it is open;
+// the names they carry are bound.
+Status runWork(Catalogue& catalogue, const QString& sql, const SqlParams& params = {}) {
     Recordset& work = catalogue.workRecordset();
     if (work.IsOpen()) work.Close();
-    return work.Open(sql, catalogue.connection());
+    return work.Open(sql, params, catalogue.connection());
 }
 
 // Reads the rows of the open work result set into a list, and closes it.
@@ -44,10 +45,6 @@ Status inTransaction(Connection& connection, const std::function<Status()>& step
     if (status) status = connection.CommitTrans();
     if (!status) connection.RollbackTrans().ignore();
     return status;
-}
-
-QString quoted(const QString& text) {
-    return QLatin1Char('\'') + SqlQuote(text) + QLatin1Char('\'');
 }
 
 QString byId(qint64 id) {
@@ -89,19 +86,18 @@ Result<std::vector<ReferenceEntry>> ReadGenres(Catalogue& catalogue) {
 }
 
 Status AddOwner(Catalogue& catalogue, const QString& name) {
-    return runWork(catalogue, QStringLiteral("INSERT INTO owner (owner) VALUES (") + quoted(name) +
-                                  QLatin1Char(')'));
+    return runWork(catalogue, QStringLiteral("INSERT INTO owner (owner) VALUES (?)"), {name});
 }
 
 Status RenameOwner(Catalogue& catalogue, qint64 id, const QString& newName,
                    const QString& oldName) {
     return inTransaction(catalogue.connection(), [&]() -> Status {
-        if (Status s = runWork(catalogue, QStringLiteral("UPDATE owner SET owner = ") +
-                                              quoted(newName) + byId(id));
+        if (Status s = runWork(catalogue, QStringLiteral("UPDATE owner SET owner = ?") + byId(id),
+                               {newName});
             !s)
             return s;
-        return runWork(catalogue, QStringLiteral("UPDATE dvd SET owner = ") + quoted(newName) +
-                                      QStringLiteral(" WHERE owner = ") + quoted(oldName));
+        return runWork(catalogue, QStringLiteral("UPDATE dvd SET owner = ? WHERE owner = ?"),
+                       {newName, oldName});
     });
 }
 
@@ -110,16 +106,15 @@ Status DeleteOwner(Catalogue& catalogue, qint64 id) {
 }
 
 Status AddGenre(Catalogue& catalogue, const QString& name) {
-    return runWork(catalogue, QStringLiteral("INSERT INTO genre (genre) VALUES (") + quoted(name) +
-                                  QLatin1Char(')'));
+    return runWork(catalogue, QStringLiteral("INSERT INTO genre (genre) VALUES (?)"), {name});
 }
 
 Status RenameGenre(Catalogue& catalogue, qint64 id, const QString& newName,
                    const QString& oldName) {
     Connection& connection = catalogue.connection();
     return inTransaction(connection, [&]() -> Status {
-        if (Status s = runWork(catalogue, QStringLiteral("UPDATE genre SET genre = ") +
-                                              quoted(newName) + byId(id));
+        if (Status s = runWork(catalogue, QStringLiteral("UPDATE genre SET genre = ?") + byId(id),
+                               {newName});
             !s)
             return s;
 

@@ -10,7 +10,7 @@
 class Catalogue;
 
 // The catalogue's reference lists of owners and genres, as the settings window edits them.
-// Statements run through the catalogue's work result set; names are quoted for SQL, ids are
+// Statements run through the catalogue's work result set; names are bound to them, ids are
 // numbers.
 
 struct ReferenceEntry {

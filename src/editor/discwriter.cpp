@@ -116,9 +116,10 @@ Status AddNewDisc(Recordset& rows, const DiscEntry& entry, const QString& picDir
 Result<bool> TitleTakenByAnother(Recordset& work, const Connection& connection,
                                  const QString& title, const QString& editedId) {
     if (work.IsOpen()) work.Close();
-    const QString sql =
-        QStringLiteral("SELECT id FROM dvd WHERE title = '") + SqlQuote(title) + QLatin1Char('\'');
-    if (Status s = work.Open(sql, connection); !s) return s.error();
+    if (Status s =
+            work.Open(QStringLiteral("SELECT id FROM dvd WHERE title = ?"), {title}, connection);
+        !s)
+        return s.error();
     // Every match counts: the edited disc itself may come first among its duplicates.
     while (!work.IsEOF()) {
         if (work.Text(QStringLiteral("id")) != editedId) return true;

@@ -24,22 +24,16 @@ int SortColumnOfHeading(const QString& heading) {
     return -1;
 }
 
-QString DateLiteral(const QDate& date) {
-    return QLatin1Char('#') + date.toString(QStringLiteral("M/d/yyyy")) + QLatin1Char('#');
+BoundSql CheckInStatement(qint64 id, const QDate& today) {
+    return {QStringLiteral("UPDATE history SET chkin = ? WHERE id = ?"), {today, id}};
 }
 
-QString CheckInStatement(qint64 id, const QDate& today) {
-    return QStringLiteral("UPDATE history SET chkin = ") + DateLiteral(today) +
-           QStringLiteral(" WHERE id = ") + QString::number(id);
+BoundSql ReturnDiscStatement(qint64 dvdId) {
+    return {QStringLiteral("UPDATE dvd SET out = NULL, outto = NULL WHERE id = ?"), {dvdId}};
 }
 
-QString ReturnDiscStatement(qint64 dvdId) {
-    return QStringLiteral("UPDATE dvd SET out = NULL, outto = NULL WHERE id = ") +
-           QString::number(dvdId);
-}
-
-QString DeleteStatement(qint64 id) {
-    return QStringLiteral("DELETE FROM history WHERE id = ") + QString::number(id);
+BoundSql DeleteStatement(qint64 id) {
+    return {QStringLiteral("DELETE FROM history WHERE id = ?"), {id}};
 }
 
 Layout LayOut(QSize inner) {
@@ -92,10 +86,10 @@ std::optional<qint64> numberOf(const QVariant& value) {
 }
 
 // Runs the statements of one row as one change: all of them, or none.
-Status runTogether(Connection& connection, const QStringList& statements) {
+Status runTogether(Connection& connection, const std::vector<BoundSql>& statements) {
     if (Status s = connection.BeginTrans(); !s) return s;
-    for (const QString& sql : statements) {
-        if (Status s = connection.Execute(sql); !s) {
+    for (const BoundSql& statement : statements) {
+        if (Status s = connection.Execute(statement.sql, statement.params); !s) {
             connection.RollbackTrans().ignore();  // the statement's own error is the news
             return s;
         }
@@ -240,8 +234,8 @@ Status HistoryList::checkIn(std::vector<int> rows, Connection& connection, const
         if (!isOpenLoan(r)) continue;
         HistoryRow& loan = m_rows[static_cast<size_t>(r)];
         if (!loan.id) continue;  // no record to name
-        QStringList statements{CheckInStatement(*loan.id, today)};
-        if (loan.dvdId) statements << ReturnDiscStatement(*loan.dvdId);
+        std::vector<BoundSql> statements{CheckInStatement(*loan.id, today)};
+        if (loan.dvdId) statements.push_back(ReturnDiscStatement(*loan.dvdId));
         status = runTogether(connection, statements);
         if (!status) break;
         loan.texts[InColumn] = m_locale.toString(today, QLocale::ShortFormat);
@@ -261,10 +255,10 @@ Status HistoryList::remove(std::vector<int> rows, Connection& connection) {
         if (r < 0 || r >= rowCount()) continue;
         const HistoryRow& loan = row(r);
         if (!loan.id) continue;
-        QStringList statements{DeleteStatement(*loan.id)};
+        std::vector<BoundSql> statements{DeleteStatement(*loan.id)};
         // Only a loan still open lends its disc: a returned one leaves the disc as it is,
         // even when a newer loan has it out again.
-        if (loan.isOpenLoan() && loan.dvdId) statements << ReturnDiscStatement(*loan.dvdId);
+        if (loan.isOpenLoan() && loan.dvdId) statements.push_back(ReturnDiscStatement(*loan.dvdId));
         status = runTogether(connection, statements);
         if (!status) break;
         done.push_back(r);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/result.h"
+#include "store/boundsql.h"
 
 #include <QAbstractTableModel>
 #include <QDate>
@@ -49,11 +50,10 @@ bool IsHiddenColumn(int column);
 // The column a heading sorts by: dates by their "yyyymmdd" keys. -1 for any other heading.
 int SortColumnOfHeading(const QString& heading);
 
-// #m/d/yyyy#, the catalogue's date literal.
-QString DateLiteral(const QDate& date);
-QString CheckInStatement(qint64 id, const QDate& today);
-QString ReturnDiscStatement(qint64 dvdId);
-QString DeleteStatement(qint64 id);
+// The statements of the window's buttons, with their values.
+BoundSql CheckInStatement(qint64 id, const QDate& today);
+BoundSql ReturnDiscStatement(qint64 dvdId);
+BoundSql DeleteStatement(qint64 id);
 
 // Where the controls go in a window whose inner area has that size.
 struct Layout {

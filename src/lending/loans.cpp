@@ -51,15 +51,10 @@ QString LoanTitle(const QString& title, const QString& year) {
     return title + QStringLiteral(" (") + year + QLatin1Char(')');
 }
 
-QString DateLiteral(const QDate& date) {
-    return QLatin1Char('#') + date.toString(QStringLiteral("M/d/yyyy")) + QLatin1Char('#');
-}
-
-QString CheckInStatement(qint64 id, const QDate& out, const QDate& today) {
-    return QStringLiteral("UPDATE history SET chkin = ") + DateLiteral(today) +
-           QStringLiteral(" WHERE dvdid = ") + QString::number(id) +
-           QStringLiteral(" AND chkout = ") + DateLiteral(out) +
-           QStringLiteral(" AND chkin IS NULL");
+BoundSql CheckInStatement(qint64 id, const QDate& out, const QDate& today) {
+    return {QStringLiteral(
+                "UPDATE history SET chkin = ? WHERE dvdid = ? AND chkout = ? AND chkin IS NULL"),
+            {today, id, out}};
 }
 
 Status CheckOutDisc(Catalogue& catalogue, const QDate& out, const QString& borrower) {
@@ -88,7 +83,8 @@ Status CheckInDisc(Catalogue& catalogue, const QDate& today) {
 
     Connection& connection = catalogue.connection();
     if (Status s = connection.BeginTrans(); !s) return s;
-    Status status = connection.Execute(CheckInStatement(*id, out, today));
+    const BoundSql checkIn = CheckInStatement(*id, out, today);
+    Status status = connection.Execute(checkIn.sql, checkIn.params);
     if (status) status = main.SetValue(QStringLiteral("out"), QVariant());
     if (status) status = main.SetValue(QStringLiteral("outto"), QVariant());
     if (status) status = main.Update();

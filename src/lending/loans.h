@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/result.h"
+#include "store/boundsql.h"
 
 #include <QDate>
 #include <QString>
@@ -18,13 +19,10 @@ inline constexpr int kBorrowerNameLength = 50;
 // The title a loan record keeps: "Heat (2004)"; a disc without a year gives "Heat ()".
 QString LoanTitle(const QString& title, const QString& year);
 
-// A date as the statements write it: #m/d/yyyy#.
-QString DateLiteral(const QDate& date);
-
-// The statement that records the return of disc `id`, lent on `out`, on `today`. It
-// touches only the loan still open: an earlier loan of the disc from the same day that
-// came back already keeps its own return date.
-QString CheckInStatement(qint64 id, const QDate& out, const QDate& today);
+// The statement that records the return of disc `id`, lent on `out`, on `today`, with its
+// values. It touches only the loan still open: an earlier loan of the disc from the same
+// day that came back already keeps its own return date.
+BoundSql CheckInStatement(qint64 id, const QDate& out, const QDate& today);
 
 // Lends the current disc of the main selection: a new loan record, and the disc's out and
 // outto set through the main selection. Both are written or neither.

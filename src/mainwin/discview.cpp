@@ -5,12 +5,14 @@
 
 #include <cmath>
 
-QString CaptionWithCount(const QString& caption, const QString& presentCaption, qint64 count) {
-    const QString number = QString::number(count) + QLatin1Char(')');
-    if (caption != kSameCaption) return caption + QStringLiteral("   (") + number;
+QString CaptionWithCount(const QString& caption, qint64 count) {
+    return caption + QStringLiteral("   (") + QString::number(count) + QLatin1Char(')');
+}
+
+QString CaptionWithNewCount(const QString& presentCaption, qint64 count) {
     const qsizetype open = presentCaption.indexOf(QLatin1Char('('));
-    if (open < 0) return presentCaption + QStringLiteral("   (") + number;
-    return presentCaption.left(open + 1) + number;
+    if (open < 0) return CaptionWithCount(presentCaption, count);
+    return presentCaption.left(open + 1) + QString::number(count) + QLatin1Char(')');
 }
 
 QString CaptionText(const QString& windowCaption) {
@@ -18,52 +20,53 @@ QString CaptionText(const QString& windowCaption) {
     return at < 0 ? windowCaption : windowCaption.left(at);
 }
 
-std::optional<QuickFilter> YearFilter(const QString& year) {
-    bool ok = false;
-    const int number = year.trimmed().toInt(&ok);
-    if (!ok) return std::nullopt;
-    return QuickFilter{
-        kCaptionPrefix + QStringLiteral("Released in ") + year,
-        QStringLiteral("SELECT * FROM dvd WHERE year = %1 ORDER BY title").arg(number)};
-}
-
-QuickFilter RatingFilter(const QString& rating) {
-    return {kCaptionPrefix + QStringLiteral("Rated ") + rating,
-            QStringLiteral("SELECT * FROM dvd WHERE rating = '%1' ORDER BY title")
-                .arg(SqlQuote(rating))};
-}
-
-QuickFilter RatioFilter(const QString& ratio) {
-    return {
-        kCaptionPrefix + QStringLiteral("Aspect Ratio ") + ratio,
-        QStringLiteral("SELECT * FROM dvd WHERE ratio = '%1' ORDER BY title").arg(SqlQuote(ratio))};
-}
-
 namespace {
 
-// The discs whose column holds the value somewhere, the value's own "%" and "_" standing
-// for themselves.
-QString containsStatement(const QString& column, const QString& value) {
-    return QStringLiteral("SELECT * FROM dvd WHERE ") + column + QStringLiteral(" LIKE '%") +
-           SqlQuote(LikeLiteral(value)) + QStringLiteral("%'") + LikeEscapeClause() +
-           QStringLiteral(" ORDER BY title");
+// The discs whose column equals the value, by title.
+Selection equalTo(const QString& caption, const QString& column, const QVariant& value) {
+    return Selection(kCaptionPrefix + caption, {column + QStringLiteral(" = ?"), {value}},
+                     {SortKey::Title});
+}
+
+// The discs whose column holds the value somewhere, by title; the value's own "%" and "_"
+// stand for themselves.
+Selection containing(const QString& caption, const QString& column, const QString& value) {
+    return Selection(kCaptionPrefix + caption,
+                     {column + QStringLiteral(" LIKE ?") + LikeEscapeClause(),
+                      {QLatin1Char('%') + LikeLiteral(value) + QLatin1Char('%')}},
+                     {SortKey::Title});
 }
 
 }  // namespace
 
-QuickFilter DirectorFilter(const QString& director) {
-    return {kCaptionPrefix + QStringLiteral("Search for '%1' as Director").arg(director),
-            containsStatement(QStringLiteral("director"), director)};
+std::optional<Selection> YearFilter(const QString& year) {
+    bool ok = false;
+    const int number = year.trimmed().toInt(&ok);
+    if (!ok) return std::nullopt;
+    return equalTo(QStringLiteral("Released in ") + year, QStringLiteral("year"), number);
 }
 
-QuickFilter CastFilter(const QString& name) {
-    return {kCaptionPrefix + QStringLiteral("Search for '%1' in Actor/Actress").arg(name),
-            containsStatement(QStringLiteral("stars"), name)};
+Selection RatingFilter(const QString& rating) {
+    return equalTo(QStringLiteral("Rated ") + rating, QStringLiteral("rating"), rating);
 }
 
-QuickFilter AwardFilter() {
-    return {kCaptionPrefix + QStringLiteral("Academy Award Winners"),
-            QStringLiteral("SELECT * FROM dvd WHERE genre LIKE '%Academy Award%' ORDER BY year")};
+Selection RatioFilter(const QString& ratio) {
+    return equalTo(QStringLiteral("Aspect Ratio ") + ratio, QStringLiteral("ratio"), ratio);
+}
+
+Selection DirectorFilter(const QString& director) {
+    return containing(QStringLiteral("Search for '%1' as Director").arg(director),
+                      QStringLiteral("director"), director);
+}
+
+Selection CastFilter(const QString& name) {
+    return containing(QStringLiteral("Search for '%1' in Actor/Actress").arg(name),
+                      QStringLiteral("stars"), name);
+}
+
+Selection AwardFilter() {
+    return Selection(kCaptionPrefix + QStringLiteral("Academy Award Winners"),
+                     {QStringLiteral("genre LIKE '%Academy Award%'"), {}}, {SortKey::Year});
 }
 
 std::pair<int, int> WidenToEntry(const QString& text, int start, int length) {
@@ -169,23 +172,18 @@ QString PriceText(const QVariant& price, const QLocale& locale) {
     return ok ? locale.toCurrencyString(amount) : text;
 }
 
-std::optional<QuickFilter> PurchaseFilter(const QString& dateText) {
+std::optional<Selection> PurchaseFilter(const QString& dateText) {
     const QDate date = QDate::fromString(dateText.trimmed(), QStringLiteral("M/d/yyyy"));
     if (!date.isValid()) return std::nullopt;
-    return QuickFilter{kCaptionPrefix + QStringLiteral("Purchased on ") + dateText,
-                       QStringLiteral("SELECT * FROM dvd WHERE purch = #%1# ORDER BY title")
-                           .arg(date.toString(QStringLiteral("M/d/yyyy")))};
+    return equalTo(QStringLiteral("Purchased on ") + dateText, QStringLiteral("purch"), date);
 }
 
-QuickFilter OwnerFilter(const QString& owner) {
-    return {
-        kCaptionPrefix + QStringLiteral("Owned By ") + owner,
-        QStringLiteral("SELECT * FROM dvd WHERE owner = '%1' ORDER BY title").arg(SqlQuote(owner))};
+Selection OwnerFilter(const QString& owner) {
+    return equalTo(QStringLiteral("Owned By ") + owner, QStringLiteral("owner"), owner);
 }
 
-QuickFilter GenreFilter(const QString& genre) {
-    return {kCaptionPrefix + QStringLiteral("Genres - ") + genre,
-            containsStatement(QStringLiteral("genre"), genre)};
+Selection GenreFilter(const QString& genre) {
+    return containing(QStringLiteral("Genres - ") + genre, QStringLiteral("genre"), genre);
 }
 
 QString SlideShowShortcutsText() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwin/selection/selection.h"
 #include "shell/result.h"
 
 #include <QDate>
@@ -12,32 +13,23 @@
 // Rules of the main window that need no window: captions, quick filters, what a disc's
 // fields turn into on screen, and the star rating.
 
-inline constexpr QLatin1StringView kSameCaption{"Same"};
-inline constexpr QLatin1StringView kKeepSelection{"N"};
-inline constexpr QLatin1StringView kCaptionPrefix{"Shelvio:   "};
-inline constexpr QLatin1StringView kCompleteListCaption{"Shelvio:   Complete List"};
-inline constexpr QLatin1StringView kCompleteListSql{"SELECT * FROM dvd ORDER BY title"};
-
-// The window caption for a selection of `count` discs: caption + "   (" + count + ")";
-// with "Same", the present caption up to and including its first "(" keeps its text.
-QString CaptionWithCount(const QString& caption, const QString& presentCaption, qint64 count);
+// The window caption for a selection of `count` discs: caption + "   (" + count + ")".
+QString CaptionWithCount(const QString& caption, qint64 count);
+// The present window caption with a new count: its text up to and including its first "("
+// stays.
+QString CaptionWithNewCount(const QString& presentCaption, qint64 count);
 // The caption text without the count that follows it.
 QString CaptionText(const QString& windowCaption);
 
-// A selection to open: its caption text and its statement.
-struct QuickFilter {
-    QString caption;
-    QString sql;
-};
-// The quick filters of the one-disc view. Texts go into the statements quoted (and, where
-// a filter looks for them inside a column, with their LIKE wildcards escaped), and the
-// year only when it is a number.
-std::optional<QuickFilter> YearFilter(const QString& year);
-QuickFilter RatingFilter(const QString& rating);
-QuickFilter RatioFilter(const QString& ratio);
-QuickFilter DirectorFilter(const QString& director);
-QuickFilter CastFilter(const QString& name);
-QuickFilter AwardFilter();
+// The quick filters of the one-disc view: the selections of the discs that share a shown
+// value. The value is bound to the statement (where a filter looks for it inside a column,
+// with its LIKE wildcards escaped), the year only when it is a number.
+std::optional<Selection> YearFilter(const QString& year);
+Selection RatingFilter(const QString& rating);
+Selection RatioFilter(const QString& ratio);
+Selection DirectorFilter(const QString& director);
+Selection CastFilter(const QString& name);
+Selection AwardFilter();
 
 // Widens a double-click selection in a list of entries separated by ", " to the whole
 // entry: returns the new start and length.
@@ -77,11 +69,11 @@ Result<QString> GenreListText(const QString& genreList);
 // The price trimmed and in the locale's money format; nothing when there is no price. A
 // value that is not a number is shown as it is.
 QString PriceText(const QVariant& price, const QLocale& locale = QLocale::system());
-// Its quick filters. The purchase date only when the text is a month/day/year date;
-// owner and genre go into the statements quoted, the genre's wildcards escaped.
-std::optional<QuickFilter> PurchaseFilter(const QString& dateText);
-QuickFilter OwnerFilter(const QString& owner);
-QuickFilter GenreFilter(const QString& genre);
+// Its quick filters. The purchase date only when the text is a month/day/year date; owner
+// and genre are bound, the genre's wildcards escaped.
+std::optional<Selection> PurchaseFilter(const QString& dateText);
+Selection OwnerFilter(const QString& owner);
+Selection GenreFilter(const QString& genre);
 
 // The slide show.
 

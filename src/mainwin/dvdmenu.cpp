@@ -4,30 +4,6 @@
 
 namespace dvdmenu {
 
-QString ListStatement(const QString& selectionSql) {
-    static const QString star = QStringLiteral("SELECT *");
-    static const QString columns = QStringLiteral("SELECT id, year, title");
-    QString result;
-    result.reserve(selectionSql.size() + 16);
-    QChar quote;  // the quote character of the text being read, or null outside texts
-    for (qsizetype i = 0; i < selectionSql.size(); ++i) {
-        const QChar c = selectionSql.at(i);
-        if (!quote.isNull()) {
-            // A doubled quote stands for itself and the text goes on, which this
-            // reading handles as leaving the text and entering it again.
-            if (c == quote) quote = QChar();
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-        } else if (QStringView(selectionSql).mid(i).startsWith(star)) {
-            result += columns;
-            i += star.size() - 1;
-            continue;
-        }
-        result += c;
-    }
-    return result;
-}
-
 int YearColumnWidth(const QString& caption, QLatin1StringView word) {
     return caption.indexOf(word) > 0 ? kYearWidth : 0;
 }

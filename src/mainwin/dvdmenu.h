@@ -8,7 +8,7 @@
 #include <array>
 #include <optional>
 
-// Rules of the DVD menu window that need no window: the statement its list reads, the
+// Rules of the DVD menu window that need no window: the columns its list reads, the
 // widths of the list's columns and where the controls go.
 
 namespace dvdmenu {
@@ -32,10 +32,8 @@ inline constexpr int kLeastHeightTwips = 5430;
 // The seven buttons, top to bottom.
 enum Button { Go, Search, CheckOutIn, Edit, Delete, Print, Close, ButtonCount };
 
-// The main selection's statement reading only what the list shows: every "SELECT *"
-// (exact case) becomes "SELECT id, year, title". Quoted texts stay as written, so a
-// search for a title containing "SELECT *" lists the same discs as the main window.
-QString ListStatement(const QString& selectionSql);
+// What the list reads of the main selection's discs, in the selection's order.
+inline constexpr QLatin1StringView kListColumns{"id, year, title"};
 
 // kYearWidth when `word` occurs in the caption after its first character, else 0.
 int YearColumnWidth(const QString& caption, QLatin1StringView word);

@@ -13,8 +13,8 @@ const QString kMultipleCriteria = QStringLiteral("Shelvio:   Multiple Criteria")
 constexpr qsizetype kTermSeparatorLength = 4;
 constexpr qsizetype kListSeparatorLength = 2;
 
-// The year as a whole number, ready for the statement; nothing when it is not one.
-std::optional<QString> wholeYear(const QString& typed) {
+// The year as a whole number; nothing when it is not one.
+std::optional<qlonglong> wholeYear(const QString& typed) {
     const QString text = typed.trimmed();
     if (text.isEmpty()) return std::nullopt;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -25,7 +25,7 @@ std::optional<QString> wholeYear(const QString& typed) {
     bool ok = false;
     const qlonglong year = text.toLongLong(&ok);
     if (!ok) return std::nullopt;
-    return QString::number(year);
+    return year;
 }
 
 QString columnOf(SearchField field) {
@@ -46,31 +46,10 @@ QString columnOf(SearchField field) {
     return QStringLiteral("title");
 }
 
-QString orderOf(SortKey key) {
-    switch (key) {
-        case SortKey::Title:
-            return QStringLiteral("title");
-        case SortKey::LibraryId:
-            // By length first, so that "9" comes before "10".
-            return QStringLiteral("len(libid), libid");
-        case SortKey::PurchaseDate:
-            return QStringLiteral("purch desc");
-        case SortKey::Year:
-            return QStringLiteral("year");
-        case SortKey::StarRating:
-            return QStringLiteral("star5 desc");
-    }
-    return QStringLiteral("title");
-}
-
-QString orderBy(const SearchCriteria& criteria) {
-    QString clause = QStringLiteral(" ORDER BY ") + orderOf(criteria.sortBy);
-    if (criteria.thenBy) clause += QStringLiteral(", ") + orderOf(*criteria.thenBy);
-    return clause;
-}
-
-QString quoted(const QString& text) {
-    return QLatin1Char('\'') + SqlQuote(text) + QLatin1Char('\'');
+std::vector<SortKey> orderOf(const SearchCriteria& criteria) {
+    std::vector<SortKey> order{criteria.sortBy};
+    if (criteria.thenBy) order.push_back(*criteria.thenBy);
+    return order;
 }
 
 // Drops the separator that follows the last entry of a list.
@@ -79,19 +58,22 @@ QString withoutLast(QString list, qsizetype separatorLength) {
     return list;
 }
 
-// The WHERE part and the caption as the ticked criteria add to them.
+// The condition, its values and the caption as the ticked criteria add to them.
 class Composer {
 public:
-    void add(const QString& clause, const QString& caption) {
+    void add(const QString& clause, const SqlParams& params, const QString& caption) {
         m_where += clause;
+        m_params += params;
         m_caption = ++m_count == 1 ? kCaptionPrefix + caption : kMultipleCriteria;
     }
     int count() const { return m_count; }
-    const QString& where() const { return m_where; }
+    // Every ticked criterion adds " AND …" to a condition that holds for every disc.
+    BoundSql condition() const { return {QStringLiteral("id > 0 ") + m_where, m_params}; }
     const QString& caption() const { return m_caption; }
 
 private:
     QString m_where;
+    SqlParams m_params;
     QString m_caption;
     int m_count = 0;
 };
@@ -115,14 +97,16 @@ std::optional<SearchRefusal> addRatings(const SearchCriteria& c, Composer& compo
         {c.ratingNC17, QStringLiteral("NC-17")}, {c.ratingNR, QStringLiteral("NR")},
         {c.ratingOther, c.otherRating}};
     QString terms, list;
+    SqlParams ratings;
     for (const Box& box : boxes) {
         if (!box.ticked) continue;
-        terms += QStringLiteral("rating = ") + quoted(box.rating) + QStringLiteral(" or ");
+        terms += QStringLiteral("rating = ? or ");
+        ratings << box.rating;
         list += box.rating + QStringLiteral(", ");
     }
     composer.add(
         QStringLiteral(" AND (") + withoutLast(terms, kTermSeparatorLength) + QLatin1Char(')'),
-        QStringLiteral("MPAA Ratings - ") + withoutLast(list, kListSeparatorLength));
+        ratings, QStringLiteral("MPAA Ratings - ") + withoutLast(list, kListSeparatorLength));
     return std::nullopt;
 }
 
@@ -135,7 +119,7 @@ std::optional<SearchRefusal> addStars(const SearchCriteria& c, Composer& compose
     }
     if (terms.isEmpty()) return searchRefusal(kSelectRatingMessage);
     composer.add(
-        QStringLiteral(" AND (") + withoutLast(terms, kTermSeparatorLength) + QLatin1Char(')'),
+        QStringLiteral(" AND (") + withoutLast(terms, kTermSeparatorLength) + QLatin1Char(')'), {},
         QStringLiteral("Star Ratings - ") + withoutLast(list, kListSeparatorLength));
     return std::nullopt;
 }
@@ -143,16 +127,17 @@ std::optional<SearchRefusal> addStars(const SearchCriteria& c, Composer& compose
 std::optional<SearchRefusal> addGenres(const SearchCriteria& c, Composer& composer) {
     if (c.genres.isEmpty()) return searchRefusal(kSelectGenreMessage);
     QString terms, list;
+    SqlParams patterns;
     for (const QString& genre : c.genres) {
         // "~" opens every entry of a disc's genre list; a genre's own % and _ match only
         // themselves.
-        terms += QStringLiteral("genre LIKE '%~") + SqlQuote(LikeLiteral(genre)) +
-                 QStringLiteral("%'") + LikeEscapeClause() + QStringLiteral(" or ");
+        terms += QStringLiteral("genre LIKE ?") + LikeEscapeClause() + QStringLiteral(" or ");
+        patterns << QStringLiteral("%~") + LikeLiteral(genre) + QLatin1Char('%');
         list += genre + QStringLiteral(", ");
     }
     composer.add(
         QStringLiteral(" AND (") + withoutLast(terms, kTermSeparatorLength) + QLatin1Char(')'),
-        QStringLiteral("Genres - ") + withoutLast(list, kListSeparatorLength));
+        patterns, QStringLiteral("Genres - ") + withoutLast(list, kListSeparatorLength));
     return std::nullopt;
 }
 
@@ -162,8 +147,8 @@ std::optional<SearchRefusal> addText(const SearchCriteria& c, Composer& composer
     const QString pattern = QStringLiteral("%") + LikeLiteral(c.searchText) + QStringLiteral("%");
     const bool notLike = c.likeMode == LikeMode::NotLike;
     composer.add(QStringLiteral(" AND ") + columnOf(c.field) + QLatin1Char(' ') +
-                     LikeModeText(c.likeMode) + QLatin1Char(' ') + quoted(pattern) +
-                     LikeEscapeClause(),
+                     LikeModeText(c.likeMode) + QStringLiteral(" ?") + LikeEscapeClause(),
+                 {pattern},
                  QStringLiteral("Search for '") + c.searchText +
                      (notLike ? QStringLiteral("' not in ") : QStringLiteral("' in ")) +
                      SearchFieldText(c.field));
@@ -219,51 +204,41 @@ QString YearInvalidMessage() {
         "Year(s) entered are invalid.\rPlease enter a valid 4 digit year and try again.");
 }
 
-QString StatementDate(const QDate& date) {
-    return QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
-}
-
 SearchComposition ComposeSearch(const SearchCriteria& c) {
-    const QString order = orderBy(c);
-    if (c.all) {
-        const QString from = QStringLiteral(" FROM dvd");
-        return ComposedSearch{QStringLiteral("Shelvio:   Complete List"),
-                              QStringLiteral("SELECT *") + from + order,
-                              QStringLiteral("SELECT Count(*)") + from};
-    }
+    if (c.all) return Selection(QString(kCompleteListCaption), {}, orderOf(c));
 
     Composer composer;
     if (c.checkedOut)
-        composer.add(QStringLiteral(" AND out IS NOT NULL"), QStringLiteral("Currently Out"));
+        composer.add(QStringLiteral(" AND out IS NOT NULL"), {}, QStringLiteral("Currently Out"));
     if (c.bestPicture)
-        composer.add(QStringLiteral(" AND genre LIKE '%Academy Award: Best Picture%'"),
+        composer.add(QStringLiteral(" AND genre LIKE '%Academy Award: Best Picture%'"), {},
                      QStringLiteral("Best Pictures"));
     if (c.trailers) {
         const bool with = c.trailerChoice == TrailerChoice::With;
         composer.add(with ? QStringLiteral(" AND trailer is not null AND trailer <> ''")
                           : QStringLiteral(" AND (trailer is null or trailer = '')"),
+                     {},
                      QStringLiteral("DVDs ") + TrailerChoiceText(c.trailerChoice) +
                          QStringLiteral(" Trailers"));
     }
     if (c.owner)
-        composer.add(QStringLiteral(" AND owner = ") + quoted(c.ownerText),
+        composer.add(QStringLiteral(" AND owner = ?"), {c.ownerText},
                      QStringLiteral("Owned by ") + c.ownerText);
     if (c.year) {
-        const std::optional<QString> from = wholeYear(c.yearFrom);
-        const std::optional<QString> to = wholeYear(c.yearTo);
+        const std::optional<qlonglong> from = wholeYear(c.yearFrom);
+        const std::optional<qlonglong> to = wholeYear(c.yearTo);
         if (!from || !to) return SearchRefusal{YearInvalidMessage(), QString(kInfoTitleSuffix)};
         composer.add(
-            QStringLiteral(" AND year BETWEEN ") + *from + QStringLiteral(" AND ") + *to,
+            QStringLiteral(" AND year BETWEEN ? AND ?"), {*from, *to},
             QStringLiteral("Released From ") + c.yearFrom + QStringLiteral(" To ") + c.yearTo);
     }
     if (c.purchased) {
         const QLocale locale;
-        composer.add(
-            QStringLiteral(" AND purch BETWEEN #") + StatementDate(c.purchasedFrom) +
-                QStringLiteral("# AND #") + StatementDate(c.purchasedTo) + QLatin1Char('#'),
-            QStringLiteral("Purchased From ") +
-                locale.toString(c.purchasedFrom, QLocale::ShortFormat) + QStringLiteral(" To ") +
-                locale.toString(c.purchasedTo, QLocale::ShortFormat));
+        composer.add(QStringLiteral(" AND purch BETWEEN ? AND ?"), {c.purchasedFrom, c.purchasedTo},
+                     QStringLiteral("Purchased From ") +
+                         locale.toString(c.purchasedFrom, QLocale::ShortFormat) +
+                         QStringLiteral(" To ") +
+                         locale.toString(c.purchasedTo, QLocale::ShortFormat));
     }
     if (c.rating)
         if (auto refusal = addRatings(c, composer)) return *refusal;
@@ -274,9 +249,5 @@ SearchComposition ComposeSearch(const SearchCriteria& c) {
     if (c.text)
         if (auto refusal = addText(c, composer)) return *refusal;
     if (composer.count() == 0) return searchRefusal(kSelectOptionMessage);
-
-    // The count is built from the same parts, so nothing the user typed can move it.
-    const QString from = QStringLiteral(" FROM dvd WHERE id > 0 ") + composer.where();
-    return ComposedSearch{composer.caption(), QStringLiteral("SELECT *") + from + order,
-                          QStringLiteral("SELECT Count(*)") + from};
+    return Selection(composer.caption(), composer.condition(), orderOf(c));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mainwin/selection/selection.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -8,14 +10,14 @@
 #include <optional>
 #include <variant>
 
-// The search window's criteria turned into the statement that opens the selection, the
-// caption that names it, and the statement that counts it.
+// The search window's criteria turned into the selection they choose, with the caption
+// that names it.
 
 // The entries of the fixed lists, in list order.
 enum class TrailerChoice { With, Without };
 enum class SearchField { ActorActress, Director, Notes, Synopsis, SpecialFeatures, Title };
 enum class LikeMode { Like, NotLike };
-enum class SortKey { Title, LibraryId, PurchaseDate, Year, StarRating };
+// Sort By and Then By list the keys of a selection (SortKey) in their order.
 
 QString TrailerChoiceText(TrailerChoice choice);  // "with", "without"
 QString SearchFieldText(SearchField field);       // "Actor/Actress", …, "Title"
@@ -61,14 +63,6 @@ struct SearchCriteria {
     std::optional<SortKey> thenBy;  // nothing: the empty entry
 };
 
-// A selection ready to open: the caption without its count, the statement, and the same
-// selection counted (no ORDER BY).
-struct ComposedSearch {
-    QString caption;
-    QString sql;
-    QString countSql;
-};
-
 // Why the criteria cannot be searched for: the message, the word its box title adds to the
 // program's name (" Search" or " Info"), and whether the search text box takes the focus.
 struct SearchRefusal {
@@ -77,9 +71,11 @@ struct SearchRefusal {
     bool focusSearchText = false;
 };
 
-using SearchComposition = std::variant<ComposedSearch, SearchRefusal>;
+using SearchComposition = std::variant<Selection, SearchRefusal>;
 
 // The criteria are checked and added in table order; the first failing check is the answer.
+// What the user typed or picked is bound to the selection's condition, never written into
+// it.
 SearchComposition ComposeSearch(const SearchCriteria& criteria);
 
 // The messages of the window.
@@ -94,6 +90,3 @@ inline constexpr QLatin1StringView kSelectGenreMessage{
     "Please select at least one genre to search for."};
 inline constexpr QLatin1StringView kEnterCriteriaMessage{"Please enter search criteria."};
 inline constexpr QLatin1StringView kSelectOptionMessage{"Please select a search option."};
-
-// A date as the catalogue's statements write it: month/day/year without leading zeros.
-QString StatementDate(const QDate& date);

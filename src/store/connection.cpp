@@ -73,13 +73,16 @@ Result<std::shared_ptr<Database>> Connection::database() const {
     return Error{3704, QStringLiteral("Operation is not allowed when the object is closed.")};
 }
 
-Status Connection::Execute(const QString& sql) {
+Status Connection::Execute(const QString& sql, const SqlParams& params) {
     Result<std::shared_ptr<Database>> db = database();
     if (!db) return db.error();
     Result<QString> translated = TranslateFor(**db, sql);
     if (!translated) return translated.error();
     Result<Statement> statement = (*db)->prepare(*translated);
     if (!statement) return statement.error();
+    if (statement->parameterCount() != params.size())
+        return ParameterMismatch(statement->parameterCount(), params.size());
+    statement.value().bindParams(params);
     return (*db)->run(statement.value());
 }
 

@@ -30,8 +30,9 @@ public:
     ObjectState State() const { return IsOpen() ? ObjectState::Open : ObjectState::Closed; }
     bool IsOpen() const { return m_database && m_database->isOpen(); }
 
-    // Runs a statement of the program's dialect that returns no rows.
-    Status Execute(const QString& sql);
+    // Runs a statement of the program's dialect that returns no rows, with values for its
+    // '?' marks, one for each mark.
+    Status Execute(const QString& sql, const SqlParams& params = {});
     Status BeginTrans();
     Status CommitTrans();
     Status RollbackTrans();

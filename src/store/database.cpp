@@ -64,6 +64,16 @@ Error EngineError(sqlite3* db) {
     return {number, QString::fromUtf8(sqlite3_errmsg(db))};
 }
 
+Error ParameterMismatch(int marks, qsizetype values) {
+    constexpr int number = -2147217904;
+    if (values < marks)
+        return {number, QStringLiteral("No value given for one or more required parameters.")};
+    return {number,
+            QStringLiteral("The statement has %1 parameter marks, but %2 values were given.")
+                .arg(marks)
+                .arg(values)};
+}
+
 ColumnKind KindOfDeclaredType(const QString& declaredType) {
     const QString t = declaredType.toUpper();
     if (t.startsWith(QLatin1StringView("DATE"))) return ColumnKind::Date;
@@ -168,6 +178,15 @@ void Statement::bind(int index, const QVariant& value) {
                                 SQLITE_UTF8);
         }
     }
+}
+
+int Statement::parameterCount() const {
+    return m_stmt ? sqlite3_bind_parameter_count(m_stmt) : 0;
+}
+
+void Statement::bindParams(const SqlParams& params) {
+    const int marks = parameterCount();
+    for (int i = 0; i < params.size() && i < marks; ++i) bind(i + 1, params[i]);
 }
 
 void Statement::reset() {

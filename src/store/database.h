@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/result.h"
+#include "store/boundsql.h"
 
 #include <QHash>
 #include <QString>
@@ -42,6 +43,9 @@ inline constexpr int kEngineErrorNumber = -2147467259;
 // The last failure of the engine on a connection, as the error box shows it.
 Error EngineError(sqlite3* db);
 
+// The values given for a statement do not match its '?' marks.
+Error ParameterMismatch(int marks, qsizetype values);
+
 // What a step through a statement's rows came to (an engine failure is an error instead).
 enum class Step { Row, End };
 
@@ -61,6 +65,11 @@ public:
     // The declared type of a result column that is a plain table column, else "".
     QString declaredType(int i) const;
     void bind(int index, const QVariant& value);  // 1-based, as the engine counts
+    // The highest mark number of the statement: marks are numbered 1 and up.
+    int parameterCount() const;
+    // Binds params[i] to mark i + 1, for the marks the statement has; a statement made from
+    // part of a longer one may have only some of them.
+    void bindParams(const SqlParams& params);
     void reset();
     // Steps to the next row: Step::Row while there is one, Step::End past the last. A
     // failure of the engine (a damaged file, an overflow) is an error, never an end.

@@ -3,6 +3,7 @@
 #include "store/apartcolumns.h"
 #include "store/sqltokens.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -89,9 +90,21 @@ Result<QString> TranslateStatement(const QString& sql, const SchemaLookup* schem
     std::map<int, QString> pendingLimit;  // nesting depth → the TOP of that SELECT
     std::set<int> combined;               // depths where a UNION, EXCEPT or INTERSECT stood
     int depth = 0;
+    int lastMark = 0;  // the number of the last parameter mark
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
-        if (t.kind == TokenKind::Date) {
+        if (t.isSymbol(QLatin1StringView("?"))) {
+            out.push_back(t);
+            if (i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Number) {
+                // A mark written with its number keeps it.
+                bool ok = false;
+                const int number = tokens[++i].text.toInt(&ok);
+                if (ok) lastMark = std::max(lastMark, number);
+                out.push_back(tokens[i]);
+            } else {
+                out.push_back({TokenKind::Number, QString::number(++lastMark)});
+            }
+        } else if (t.kind == TokenKind::Date) {
             bool ok = false;
             const QString literal = dateLiteral(t, ok);
             if (!ok)

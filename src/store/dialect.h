@@ -23,6 +23,9 @@
 //                           differs from the stored one or a column is kept apart
 //   a column kept apart   → (SELECT c FROM store WHERE store.id = t.id), named c in a
 //                           select list (see apartcolumns.h)
+//   ?                     → ?1, ?2 …: each mark numbered as the engine numbers it (one more
+//                           than the highest before it), so that a statement made from part
+//                           of this one binds each value to its own mark
 // A trailing ';' is accepted; anything after it is refused, and "--" or "/*" never
 // become comments.
 

@@ -146,6 +146,7 @@ void Recordset::Close() {
     m_chunkStarted.clear();
     m_edit = EditMode::None;
     m_fetch = Statement();
+    m_params.clear();
     m_blobReads.clear();
     m_rowLoaded = false;
     m_onDeletedRow = false;
@@ -154,22 +155,33 @@ void Recordset::Close() {
 
 Status Recordset::Open(const QString& sql, const Connection& connection, CursorType cursor,
                        LockType lock) {
+    return Open(sql, SqlParams(), connection, cursor, lock);
+}
+
+Status Recordset::Open(const QString& sql, const SqlParams& params, const Connection& connection,
+                       CursorType cursor, LockType lock) {
     Close();
     Result<std::shared_ptr<Database>> db = connection.database();
     if (!db) return db.error();
-    return openOn(*db, sql, cursor, lock);
+    return openOn(*db, sql, params, cursor, lock);
 }
 
-Status Recordset::openOn(const std::shared_ptr<Database>& db, const QString& sql, CursorType cursor,
-                         LockType lock) {
+Status Recordset::openOn(const std::shared_ptr<Database>& db, const QString& sql,
+                         const SqlParams& params, CursorType cursor, LockType lock) {
     Result<QString> translated = TranslateFor(*db, sql);
     if (!translated) return translated.error();
     Result<Statement> statement = db->prepare(*translated);
     if (!statement) return statement.error();
-    if (statement->columnCount() == 0) return db->run(statement.value());
+    if (statement->parameterCount() != params.size())
+        return ParameterMismatch(statement->parameterCount(), params.size());
+    if (statement->columnCount() == 0) {
+        statement.value().bindParams(params);
+        return db->run(statement.value());
+    }
 
     m_db = db;
     m_source = sql;
+    m_params = params;
     m_cursor = cursor;
     m_lock = lock;
     // No engine statement stays active between calls: an active one would hold back the
@@ -184,6 +196,7 @@ Status Recordset::openOn(const std::shared_ptr<Database>& db, const QString& sql
 
 Status Recordset::openRows(Statement& statement) {
     statement.reset();
+    statement.bindParams(m_params);
     m_fields.clear();
     for (int i = 0; i < statement.columnCount(); ++i)
         m_fields.push_back(
@@ -242,9 +255,12 @@ Status Recordset::openKeyset(const QString& translated, bool updatable) {
     const QString from =
         QStringLiteral(" FROM ") + QuoteName(select->table) +
         (select->alias.isEmpty() ? QString() : QLatin1Char(' ') + QuoteName(select->alias));
+    // The select list keeps the numbers of its own marks; the key's comes after them all.
+    m_fetchKeyMark = static_cast<int>(m_params.size()) + 1;
     Result<Statement> fetch =
         m_db->prepare(QStringLiteral("SELECT ") + fetchList.join(QStringLiteral(", ")) + from +
-                      QStringLiteral(" WHERE ") + m_rowidName + QStringLiteral(" = ?"));
+                      QStringLiteral(" WHERE ") + m_rowidName + QStringLiteral(" = ?") +
+                      QString::number(m_fetchKeyMark));
     if (!fetch) return fetch.error();
     for (FieldDef& field : m_fields) {
         if (field.column < 0)
@@ -253,6 +269,7 @@ Status Recordset::openKeyset(const QString& translated, bool updatable) {
     Result<Statement> keys = m_db->prepare(QStringLiteral("SELECT ") + m_rowidName + from +
                                            QLatin1Char(' ') + select->tail);
     if (!keys) return keys.error();
+    keys.value().bindParams(m_params);
     int rc;
     while ((rc = sqlite3_step(keys->handle())) == SQLITE_ROW)
         m_keys.push_back(sqlite3_column_int64(keys->handle(), 0));
@@ -361,7 +378,7 @@ qint64 Recordset::AbsolutePosition() const {
     return m_position + 1;
 }
 
-Status Recordset::Find(const QString& criterion) {
+Status Recordset::Find(const QString& criterion, const SqlParams& params) {
     if (!IsOpen()) return closedError();
     if (m_mode != Mode::Keyset) return notSupported();
     if (Status s = beforeMove(); !s) return s;
@@ -372,6 +389,9 @@ Status Recordset::Find(const QString& criterion) {
     if (!sql) return sql.error();
     Result<Statement> query = m_db->prepare(*sql);
     if (!query) return query.error();
+    if (query->parameterCount() != params.size())
+        return ParameterMismatch(query->parameterCount(), params.size());
+    query.value().bindParams(params);
     std::unordered_set<qint64> matches;
     int rc;
     while ((rc = sqlite3_step(query->handle())) == SQLITE_ROW)
@@ -405,7 +425,9 @@ bool Recordset::loadRow() const {
     if (m_rowLoaded) return true;
     if (m_position < 0 || m_position >= rowCount() || m_onDeletedRow) return false;
     Statement& fetch = const_cast<Statement&>(m_fetch);
-    fetch.bind(1, QVariant::fromValue<qlonglong>(m_keys[static_cast<size_t>(m_position)]));
+    fetch.bindParams(m_params);
+    fetch.bind(m_fetchKeyMark,
+               QVariant::fromValue<qlonglong>(m_keys[static_cast<size_t>(m_position)]));
     m_row.assign(m_fields.size(), QVariant());
     const bool found = sqlite3_step(fetch.handle()) == SQLITE_ROW;
     if (found) {
@@ -746,8 +768,9 @@ Status Recordset::Requery() {
     if (Status s = beforeMove(); !s) return s;
     const std::shared_ptr<Database> db = m_db;
     const QString source = m_source;
+    const SqlParams params = m_params;
     const CursorType cursor = m_cursor;
     const LockType lock = m_lock;
     Close();
-    return openOn(db, source, cursor, lock);
+    return openOn(db, source, params, cursor, lock);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/result.h"
+#include "store/boundsql.h"
 #include "store/connection.h"
 #include "store/database.h"
 
@@ -44,6 +45,9 @@ public:
 
     Status Open(const QString& sql, const Connection& connection,
                 CursorType cursor = CursorType::ForwardOnly, LockType lock = LockType::ReadOnly);
+    // The same with values for the statement's '?' marks, one for each mark.
+    Status Open(const QString& sql, const SqlParams& params, const Connection& connection,
+                CursorType cursor = CursorType::ForwardOnly, LockType lock = LockType::ReadOnly);
     void Close();
     bool IsOpen() const;
     ObjectState State() const { return IsOpen() ? ObjectState::Open : ObjectState::Closed; }
@@ -66,8 +70,9 @@ public:
     // 1-based position of the current row, or kPositionBOF / kPositionEOF.
     qint64 AbsolutePosition() const;
     // Searches forward from the first row for a row meeting the criterion ("id = 5",
-    // "title LIKE 'ter%'"); it becomes current, or the set is left at EOF.
-    Status Find(const QString& criterion);
+    // "title LIKE ?" with the pattern as its value); it becomes current, or the set is left
+    // at EOF.
+    Status Find(const QString& criterion, const SqlParams& params = {});
 
     int FieldCount() const { return static_cast<int>(m_fields.size()); }
     QString FieldName(int index) const;
@@ -113,8 +118,8 @@ private:
         QString apartIn;      // the table holding the column's values apart, if any
     };
 
-    Status openOn(const std::shared_ptr<Database>& db, const QString& sql, CursorType cursor,
-                  LockType lock);
+    Status openOn(const std::shared_ptr<Database>& db, const QString& sql, const SqlParams& params,
+                  CursorType cursor, LockType lock);
     Status openKeyset(const QString& translated, bool updatable);
     Status openRows(Statement& statement);
     Status requireRow() const;
@@ -130,6 +135,7 @@ private:
 
     std::shared_ptr<Database> m_db;
     QString m_source;
+    SqlParams m_params;
     CursorType m_cursor = CursorType::ForwardOnly;
     LockType m_lock = LockType::ReadOnly;
     Mode m_mode = Mode::Closed;
@@ -141,6 +147,7 @@ private:
     QString m_rowidName;  // how the statements name the key ("rowid" or "alias.rowid")
     std::vector<qint64> m_keys;
     Statement m_fetch;
+    int m_fetchKeyMark = 1;  // the fetch's mark for the row's key, after the statement's own
     mutable std::vector<QVariant> m_row;
     mutable std::map<int, QVariant> m_blobs;
     mutable std::map<int, Statement> m_blobReads;  // field → its prepared picture read

@@ -13,7 +13,7 @@ QString SqlQuote(const QString& text);
 inline constexpr QChar kLikeEscape = u'!';
 
 // The text with '%', '_' and the escape character each preceded by the escape character.
-// Quotes are left alone: the pattern built from it still goes through SqlQuote.
+// Quotes are left alone: the pattern built from it is bound to its statement.
 QString LikeLiteral(const QString& text);
 
 // " ESCAPE '!'", to follow a pattern made with LikeLiteral.

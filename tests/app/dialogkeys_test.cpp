@@ -54,9 +54,7 @@ std::unique_ptr<QDialog> nameDialog(DialogOpening at, NameDialog::List list,
 std::unique_ptr<QDialog> settingsWindow(DialogOpening at) {
     // Every call back into the main window is an action Enter must not cause.
     SettingsWindow::MainWindowLink link;
-    link.showDVD = [](const QString& caption, const QString&) {
-        ADD_FAILURE() << "catalogue shown: " << caption.toStdString();
-    };
+    link.showCompleteList = [] { ADD_FAILURE() << "complete list shown"; };
     link.frmResize = [] { ADD_FAILURE() << "settings window closed"; };
     link.showSameSelection = [] { ADD_FAILURE() << "selection shown again"; };
     auto window = std::make_unique<SettingsWindow>(at.catalogue, std::move(link), &at.main);

@@ -79,9 +79,7 @@ protected:
     // genre dialogs answered by `fill` (nothing typed and Cancel when it is empty).
     void open() {
         SettingsWindow::MainWindowLink link;
-        link.showDVD = [this](const QString& caption, const QString& sql) {
-            m_shown.push_back(caption + QStringLiteral(" | ") + sql);
-        };
+        link.showCompleteList = [this] { m_shown.push_back(QStringLiteral("complete list")); };
         link.frmResize = [this] { ++m_resized; };
         link.showSameSelection = [this] { ++m_sameSelection; };
         m_window = std::make_unique<SettingsWindow>(m_catalogue, std::move(link));
@@ -365,9 +363,7 @@ TEST_F(SettingsWindowTest, SaveReopensTheCatalogueOnlyWhenThePathChanged) {
     click("cmdSave");
     EXPECT_TRUE(services().messages.empty());
     EXPECT_EQ(ReadSetting(setting::DBPath), other);
-    EXPECT_EQ(
-        m_shown,
-        QStringList{QStringLiteral("Shelvio:   Complete List | SELECT * FROM dvd ORDER BY title")});
+    EXPECT_EQ(m_shown, QStringList{QStringLiteral("complete list")});
     ASSERT_TRUE(m_catalogue.isAvailable());
     EXPECT_EQ(DataSourceOf(m_catalogue.connection().ConnectionString()), other);
     Recordset& work = m_catalogue.workRecordset();

@@ -2,6 +2,7 @@
 
 #include "editor/ui/editorcommands.h"
 #include "editor/ui/entryform.h"
+#include "mainwin/selection/selection.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -63,8 +64,8 @@ TEST_F(EditorCommandsTest, NoChangesNothing) {
 }
 
 TEST_F(EditorCommandsTest, TheLastDiscOfASelectionStays) {
-    m_main->ShowDVD(QStringLiteral("Shelvio:   Released in 1964"),
-                    QStringLiteral("SELECT * FROM dvd WHERE year = 1964"));
+    m_main->ShowDVD(Selection(QStringLiteral("Shelvio:   Released in 1964"),
+                              {QStringLiteral("year = 1964"), {}}, {}));
     services().setNextAnswer(MessageAnswer::Yes);
     DeleteDVD(*m_main, m_catalogue);
     ASSERT_EQ(services().messages.size(), 1u);

@@ -3,6 +3,7 @@
 #include "editor/coverintake.h"
 #include "editor/entryrules.h"
 #include "editor/ui/entryform.h"
+#include "mainwin/selection/selection.h"
 #include "shell/programfolder.h"
 #include "shell/settingnames.h"
 #include "shell/settings.h"
@@ -288,8 +289,8 @@ TEST_F(EntryFormTest, TextsHoldingANulCharacterAreStoredWhole) {
 }
 
 TEST_F(EntryFormTest, AnEditedDiscThatLeavesTheSelectionGivesWayToTheLast) {
-    m_main->ShowDVD(QStringLiteral("Shelvio:   Old"),
-                    QStringLiteral("SELECT * FROM dvd WHERE year < 1980 ORDER BY title"));
+    m_main->ShowDVD(Selection(QStringLiteral("Shelvio:   Old"), {QStringLiteral("year < 1980"), {}},
+                              {SortKey::Title}));
     ASSERT_EQ(shownTitle(), QStringLiteral("Alien"));
     openForm(true);
     type("txtYear", QStringLiteral("1985"));

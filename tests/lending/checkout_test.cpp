@@ -1,6 +1,7 @@
 #include "mainwindowfixture.h"
 
 #include "lending/ui/checkoutdialog.h"
+#include "mainwin/selection/selection.h"
 #include "shell/services.h"
 #include "shell/ui/windowplacement.h"
 #include "skins/colorfile.h"
@@ -178,9 +179,9 @@ TEST_F(CheckOutTest, FromTheThumbnailsTheChosenDiscIsLent) {
 TEST_F(CheckOutTest, ReturnedDiscsLeaveTheCurrentlyOutSelection) {
     lendRaw(m_heat, QStringLiteral("Heat (1995)"), QStringLiteral("Ann"));
     lendRaw(m_zulu, QStringLiteral("Zulu (1964)"), QStringLiteral("O'Hara"));
-    m_main->ShowDVD(
-        QStringLiteral("Shelvio:   Currently Out"),
-        QStringLiteral("SELECT * FROM dvd WHERE id > 0  AND out IS NOT NULL ORDER BY title"));
+    m_main->ShowDVD(Selection(QStringLiteral("Shelvio:   Currently Out"),
+                              {QStringLiteral("id > 0  AND out IS NOT NULL"), {}},
+                              {SortKey::Title}));
     ASSERT_EQ(m_main->windowTitle(), QStringLiteral("Shelvio:   Currently Out   (2)"));
     ASSERT_EQ(shownTitle(), QStringLiteral("Heat"));
 
@@ -227,8 +228,8 @@ TEST_F(CheckOutTest, AFailureIsShownAndWritesNothing) {
 }
 
 TEST_F(CheckOutTest, AnEmptySelectionOpensNoDialog) {
-    m_main->ShowDVD(QStringLiteral("Shelvio:   Released in 1800"),
-                    QStringLiteral("SELECT * FROM dvd WHERE year = 1800"));
+    m_main->ShowDVD(Selection(QStringLiteral("Shelvio:   Released in 1800"),
+                              {QStringLiteral("year = 1800"), {}}, {}));
     EXPECT_EQ(checkOutIn(), 0);
     ASSERT_EQ(services().messages.size(), 1u);
     EXPECT_EQ(services().messages[0].icon, MessageIcon::Critical);

@@ -8,14 +8,18 @@ namespace {
 
 using namespace history;
 
-TEST(HistoryRules, StatementsNameRowsByNumberAndDatesAsLiterals) {
+TEST(HistoryRules, StatementsNameRowsByNumberAndBindDatesAsDates) {
     EXPECT_EQ(CheckInStatement(12, QDate(2026, 1, 5)),
-              QStringLiteral("UPDATE history SET chkin = #1/5/2026# WHERE id = 12"));
+              (BoundSql{QStringLiteral("UPDATE history SET chkin = ? WHERE id = ?"),
+                        {QDate(2026, 1, 5), 12}}));
     EXPECT_EQ(CheckInStatement(7, QDate(2003, 10, 15)),
-              QStringLiteral("UPDATE history SET chkin = #10/15/2003# WHERE id = 7"));
-    EXPECT_EQ(ReturnDiscStatement(40),
-              QStringLiteral("UPDATE dvd SET out = NULL, outto = NULL WHERE id = 40"));
-    EXPECT_EQ(DeleteStatement(3), QStringLiteral("DELETE FROM history WHERE id = 3"));
+              (BoundSql{QStringLiteral("UPDATE history SET chkin = ? WHERE id = ?"),
+                        {QDate(2003, 10, 15), 7}}));
+    EXPECT_EQ(
+        ReturnDiscStatement(40),
+        (BoundSql{QStringLiteral("UPDATE dvd SET out = NULL, outto = NULL WHERE id = ?"), {40}}));
+    EXPECT_EQ(DeleteStatement(3),
+              (BoundSql{QStringLiteral("DELETE FROM history WHERE id = ?"), {3}}));
 }
 
 TEST(HistoryRules, HeadingsSortByTheirKeys) {

@@ -14,10 +14,11 @@ TEST(LoanTitle, TitleAndYearInBrackets) {
     EXPECT_EQ(LoanTitle(QStringLiteral("Heat"), QString()), QStringLiteral("Heat ()"));
 }
 
-TEST(CheckInStatement, DatesAsMonthDayYearAndOnlyTheOpenLoan) {
+TEST(CheckInStatement, DatesBoundAsDatesAndOnlyTheOpenLoan) {
     EXPECT_EQ(CheckInStatement(12, QDate(2026, 1, 2), QDate(2026, 11, 30)),
-              QStringLiteral("UPDATE history SET chkin = #11/30/2026# WHERE dvdid = 12 AND "
-                             "chkout = #1/2/2026# AND chkin IS NULL"));
+              (BoundSql{QStringLiteral("UPDATE history SET chkin = ? WHERE dvdid = ? AND "
+                                       "chkout = ? AND chkin IS NULL"),
+                        {QDate(2026, 11, 30), 12, QDate(2026, 1, 2)}}));
 }
 
 class LoansTest : public CatalogueFixture {

@@ -52,24 +52,26 @@ TEST(AddInfoText, PriceIsMoneyOrNothing) {
     EXPECT_EQ(PriceText(QStringLiteral("n/a"), us), QStringLiteral("n/a"));
 }
 
-TEST(AddInfoText, FiltersQuoteTextsAndTakeOnlyDates) {
+TEST(AddInfoText, FiltersBindTextsAndTakeOnlyDates) {
     const auto purchase = PurchaseFilter(QStringLiteral("3/5/2024"));
     ASSERT_TRUE(purchase.has_value());
-    EXPECT_EQ(purchase->caption, QStringLiteral("Shelvio:   Purchased on 3/5/2024"));
-    EXPECT_EQ(purchase->sql,
-              QStringLiteral("SELECT * FROM dvd WHERE purch = #3/5/2024# ORDER BY title"));
+    EXPECT_EQ(purchase->caption(), QStringLiteral("Shelvio:   Purchased on 3/5/2024"));
+    EXPECT_EQ(purchase->statement(),
+              QStringLiteral("SELECT * FROM dvd WHERE purch = ? ORDER BY title"));
+    EXPECT_EQ(purchase->params(), SqlParams{QDate(2024, 3, 5)});
     for (const char* notADate : {"", "13/1/2024", "3/5/2024# OR 1=1 --", "2024-03-05"})
         EXPECT_FALSE(PurchaseFilter(QString::fromUtf8(notADate)).has_value()) << notADate;
 
-    const QuickFilter owner = OwnerFilter(QStringLiteral("Pat O'Neil"));
-    EXPECT_EQ(owner.caption, QStringLiteral("Shelvio:   Owned By Pat O'Neil"));
-    EXPECT_EQ(owner.sql,
-              QStringLiteral("SELECT * FROM dvd WHERE owner = 'Pat O''Neil' ORDER BY title"));
-    const QuickFilter genre = GenreFilter(QStringLiteral("Kids' Films"));
-    EXPECT_EQ(genre.caption, QStringLiteral("Shelvio:   Genres - Kids' Films"));
-    EXPECT_EQ(genre.sql,
-              QStringLiteral(
-                  "SELECT * FROM dvd WHERE genre LIKE '%Kids'' Films%' ESCAPE '!' ORDER BY title"));
+    const Selection owner = OwnerFilter(QStringLiteral("Pat O'Neil"));
+    EXPECT_EQ(owner.caption(), QStringLiteral("Shelvio:   Owned By Pat O'Neil"));
+    EXPECT_EQ(owner.statement(),
+              QStringLiteral("SELECT * FROM dvd WHERE owner = ? ORDER BY title"));
+    EXPECT_EQ(owner.params(), SqlParams{QStringLiteral("Pat O'Neil")});
+    const Selection genre = GenreFilter(QStringLiteral("Kids' Films"));
+    EXPECT_EQ(genre.caption(), QStringLiteral("Shelvio:   Genres - Kids' Films"));
+    EXPECT_EQ(genre.statement(),
+              QStringLiteral("SELECT * FROM dvd WHERE genre LIKE ? ESCAPE '!' ORDER BY title"));
+    EXPECT_EQ(genre.params(), SqlParams{QStringLiteral("%Kids' Films%")});
 }
 
 class AddInfoWindowTest : public MainWindowFixture {
@@ -140,7 +142,7 @@ TEST_F(AddInfoWindowTest, ShowsTheRestOfTheCurrentDisc) {
 
 TEST_F(AddInfoWindowTest, AGenreListTooShortToShowLeavesTheRestUnfilled) {
     runRaw(QStringLiteral("UPDATE dvd SET genre = '' WHERE title = 'Alien'"));
-    m_main->ShowDVD(QStringLiteral("Same"), m_main->selectionSql());
+    m_main->ReopenDVD();
     auto window = open();
     ASSERT_EQ(services().messages.size(), 1u);
     EXPECT_EQ(services().messages[0].text,
@@ -159,8 +161,8 @@ TEST_F(AddInfoWindowTest, PurchaseOwnerAndGenreOpenTheDiscsThatShareThem) {
     QTest::mouseClick(child(*window, "txtPurch"), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Shelvio:   Purchased on 3/5/2024   (2)"));
-    EXPECT_EQ(m_main->selectionSql(),
-              QStringLiteral("SELECT * FROM dvd WHERE purch = #3/5/2024# ORDER BY title"));
+    EXPECT_EQ(m_main->selection().current(), *PurchaseFilter(QStringLiteral("3/5/2024")));
+    EXPECT_EQ(m_catalogue.mainRecordset().RecordCount(), 2);
     EXPECT_FALSE(timer->isActive());
 
     window = open();
@@ -169,8 +171,7 @@ TEST_F(AddInfoWindowTest, PurchaseOwnerAndGenreOpenTheDiscsThatShareThem) {
     EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Shelvio:   Owned By Pat O'Neil   (2)"));
 
     // A double-click on "Fiction" filters on the whole genre "Science Fiction".
-    m_main->ShowDVD(QStringLiteral("Shelvio:   Complete List"),
-                    QStringLiteral("SELECT * FROM dvd ORDER BY title"));
+    m_main->ShowDVD(Selection::CompleteList());
     window = open();
     auto* genres = child<QPlainTextEdit>(*window, "txtGenre");
     QTextCursor cursor = genres->textCursor();

@@ -8,42 +8,45 @@
 namespace {
 
 TEST(DiscView, CaptionCarriesTheCount) {
-    EXPECT_EQ(CaptionWithCount(QStringLiteral("Shelvio:   Complete List"), QString(), 12),
+    EXPECT_EQ(CaptionWithCount(QStringLiteral("Shelvio:   Complete List"), 12),
               QStringLiteral("Shelvio:   Complete List   (12)"));
-    EXPECT_EQ(
-        CaptionWithCount(QStringLiteral("Same"), QStringLiteral("Shelvio:   Rated R   (12)"), 11),
-        QStringLiteral("Shelvio:   Rated R   (11)"));
+    EXPECT_EQ(CaptionWithNewCount(QStringLiteral("Shelvio:   Rated R   (12)"), 11),
+              QStringLiteral("Shelvio:   Rated R   (11)"));
     // Only the first "(" counts: a caption text with brackets of its own keeps them.
-    EXPECT_EQ(CaptionWithCount(QStringLiteral("Same"), QStringLiteral("Shelvio:   (old)   (3)"), 4),
+    EXPECT_EQ(CaptionWithNewCount(QStringLiteral("Shelvio:   (old)   (3)"), 4),
               QStringLiteral("Shelvio:   (4)"));
+    EXPECT_EQ(CaptionWithNewCount(QStringLiteral("Shelvio"), 4), QStringLiteral("Shelvio   (4)"));
     EXPECT_EQ(CaptionText(QStringLiteral("Shelvio:   Rated R   (12)")),
               QStringLiteral("Shelvio:   Rated R"));
 }
 
-TEST(DiscView, QuickFiltersQuoteWhatTheyAreGiven) {
-    EXPECT_EQ(RatingFilter(QStringLiteral("PG-13")).sql,
-              QStringLiteral("SELECT * FROM dvd WHERE rating = 'PG-13' ORDER BY title"));
-    EXPECT_EQ(RatingFilter(QStringLiteral("PG-13")).caption,
+TEST(DiscView, QuickFiltersBindWhatTheyAreGiven) {
+    EXPECT_EQ(RatingFilter(QStringLiteral("PG-13")).statement(),
+              QStringLiteral("SELECT * FROM dvd WHERE rating = ? ORDER BY title"));
+    EXPECT_EQ(RatingFilter(QStringLiteral("PG-13")).params(), SqlParams{QStringLiteral("PG-13")});
+    EXPECT_EQ(RatingFilter(QStringLiteral("PG-13")).caption(),
               QStringLiteral("Shelvio:   Rated PG-13"));
-    EXPECT_EQ(
-        DirectorFilter(QStringLiteral("Peter O'Toole")).sql,
-        QStringLiteral(
-            "SELECT * FROM dvd WHERE director LIKE '%Peter O''Toole%' ESCAPE '!' ORDER BY title"));
-    EXPECT_EQ(DirectorFilter(QStringLiteral("Peter O'Toole")).caption,
+    EXPECT_EQ(DirectorFilter(QStringLiteral("Peter O'Toole")).statement(),
+              QStringLiteral("SELECT * FROM dvd WHERE director LIKE ? ESCAPE '!' ORDER BY title"));
+    EXPECT_EQ(DirectorFilter(QStringLiteral("Peter O'Toole")).params(),
+              SqlParams{QStringLiteral("%Peter O'Toole%")});
+    EXPECT_EQ(DirectorFilter(QStringLiteral("Peter O'Toole")).caption(),
               QStringLiteral("Shelvio:   Search for 'Peter O'Toole' as Director"));
-    EXPECT_EQ(CastFilter(QStringLiteral("Tom Hanks")).caption,
+    EXPECT_EQ(CastFilter(QStringLiteral("Tom Hanks")).caption(),
               QStringLiteral("Shelvio:   Search for 'Tom Hanks' in Actor/Actress"));
-    EXPECT_EQ(RatioFilter(QStringLiteral("2.35:1")).caption,
+    EXPECT_EQ(RatioFilter(QStringLiteral("2.35:1")).caption(),
               QStringLiteral("Shelvio:   Aspect Ratio 2.35:1"));
     ASSERT_TRUE(YearFilter(QStringLiteral("1984")).has_value());
-    EXPECT_EQ(YearFilter(QStringLiteral("1984"))->sql,
-              QStringLiteral("SELECT * FROM dvd WHERE year = 1984 ORDER BY title"));
-    EXPECT_EQ(YearFilter(QStringLiteral("1984"))->caption,
+    EXPECT_EQ(YearFilter(QStringLiteral("1984"))->statement(),
+              QStringLiteral("SELECT * FROM dvd WHERE year = ? ORDER BY title"));
+    EXPECT_EQ(YearFilter(QStringLiteral("1984"))->params(), SqlParams{1984});
+    EXPECT_EQ(YearFilter(QStringLiteral("1984"))->caption(),
               QStringLiteral("Shelvio:   Released in 1984"));
     EXPECT_FALSE(YearFilter(QStringLiteral("1984 OR 1=1")).has_value());
     EXPECT_FALSE(YearFilter(QString()).has_value());
-    EXPECT_EQ(AwardFilter().sql,
+    EXPECT_EQ(AwardFilter().statement(),
               QStringLiteral("SELECT * FROM dvd WHERE genre LIKE '%Academy Award%' ORDER BY year"));
+    EXPECT_TRUE(AwardFilter().isYearFirst());
 }
 
 class QuickFilterOnACatalogue : public CatalogueFixture {};
@@ -59,7 +62,7 @@ TEST_F(QuickFilterOnACatalogue, WildcardsInTheValueMatchOnlyThemselves) {
     OpenCatalogue(m_catalogue);
     ASSERT_TRUE(m_catalogue.isAvailable());
     struct Case {
-        QuickFilter filter;
+        Selection filter;
         const char* titles;
     };
     const Case cases[] = {
@@ -70,17 +73,20 @@ TEST_F(QuickFilterOnACatalogue, WildcardsInTheValueMatchOnlyThemselves) {
         {CastFilter(QStringLiteral("Tom")), "A|B|C"},
         {GenreFilter(QStringLiteral("Sci_Fi")), "A"},
         {GenreFilter(QStringLiteral("Sci")), "A|B|C"},
+        {OwnerFilter(QStringLiteral("O'Hara")), ""},
+        {RatingFilter(QStringLiteral("' OR 'a'='a")), ""},
     };
     for (const Case& c : cases) {
         Recordset rows;
-        const Status opened = rows.Open(c.filter.sql, m_catalogue.connection(), CursorType::Keyset);
+        const Status opened =
+            c.filter.open(rows, m_catalogue.connection(), CursorType::Keyset, LockType::ReadOnly);
         ASSERT_TRUE(opened.isOk())
-            << qPrintable(c.filter.sql) << ": " << qPrintable(opened.error().description);
+            << qPrintable(c.filter.caption()) << ": " << qPrintable(opened.error().description);
         QStringList titles;
         for (; !rows.IsEOF(); rows.MoveNext().ignore())
             titles << rows.Text(QStringLiteral("title"));
         EXPECT_EQ(titles.join(QLatin1Char('|')).toStdString(), c.titles)
-            << qPrintable(c.filter.sql);
+            << qPrintable(c.filter.caption());
     }
 }
 

@@ -22,32 +22,6 @@
 
 namespace {
 
-TEST(DvdMenuRules, ListStatementReadsOnlyTheListedColumns) {
-    struct Case {
-        const char* selection;
-        const char* list;
-    };
-    const Case cases[] = {
-        {"SELECT * FROM dvd ORDER BY title", "SELECT id, year, title FROM dvd ORDER BY title"},
-        {"SELECT * FROM dvd WHERE id > 0  AND out IS NOT NULL ORDER BY title",
-         "SELECT id, year, title FROM dvd WHERE id > 0  AND out IS NOT NULL ORDER BY title"},
-        // Only the exact letter case is replaced.
-        {"select * from dvd", "select * from dvd"},
-        // Texts are searched for as written, quotes doubled inside them or not.
-        {"SELECT * FROM dvd WHERE title LIKE '%SELECT *%' ORDER BY title",
-         "SELECT id, year, title FROM dvd WHERE title LIKE '%SELECT *%' ORDER BY title"},
-        {"SELECT * FROM dvd WHERE title = 'O''Neil SELECT *' OR synop LIKE \"SELECT *\"",
-         "SELECT id, year, title FROM dvd WHERE title = 'O''Neil SELECT *' OR synop LIKE "
-         "\"SELECT *\""},
-        // Every one outside a text.
-        {"SELECT * FROM dvd WHERE id IN (SELECT * FROM dvd)",
-         "SELECT id, year, title FROM dvd WHERE id IN (SELECT id, year, title FROM dvd)"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(dvdmenu::ListStatement(QString::fromUtf8(c.selection)), QString::fromUtf8(c.list))
-            << c.selection;
-}
-
 TEST(DvdMenuRules, YearColumnFollowsTheCaptionAfterItsFirstCharacter) {
     struct Case {
         const char* caption;
@@ -214,31 +188,30 @@ TEST_F(DvdMenuTest, ListsTheSelectionAndSelectsTheDiscShown) {
 
 TEST_F(DvdMenuTest, YearColumnShowsForAwardWinnersAndResizeCountsItForBestPictures) {
     struct Case {
-        const char* caption;
-        const char* sql;
+        Selection selection;
         int yearAtFill;
         int titleMarginAfterResize;  // list width less the title column, after a resize
     };
     const Case cases[] = {
-        {"Shelvio:   Academy Award Winners",
-         "SELECT * FROM dvd WHERE genre LIKE '%Academy Award%' ORDER BY year", 50, 20},
-        {"Shelvio:   Best Pictures",
-         "SELECT * FROM dvd WHERE id > 0  AND genre LIKE '%Academy Award: Best Picture%' ORDER BY "
-         "title",
+        {AwardFilter(), 50, 20},
+        {Selection(QStringLiteral("Shelvio:   Best Pictures"),
+                   {QStringLiteral("id > 0  AND genre LIKE '%Academy Award: Best Picture%'"), {}},
+                   {SortKey::Title}),
          0, 70},
     };
     for (const Case& c : cases) {
-        m_main->ShowDVD(QString::fromUtf8(c.caption), QString::fromUtf8(c.sql));
+        const std::string caption = c.selection.caption().toStdString();
+        m_main->ShowDVD(c.selection);
         // As loaded, before the window is shown and sized.
         auto window = open({}, false);
         QTreeView* view = list(*window);
-        EXPECT_EQ(view->header()->sectionSize(1), c.yearAtFill) << c.caption;
-        EXPECT_EQ(view->header()->sectionSize(2), view->width() - c.yearAtFill - 20) << c.caption;
+        EXPECT_EQ(view->header()->sectionSize(1), c.yearAtFill) << caption;
+        EXPECT_EQ(view->header()->sectionSize(2), view->width() - c.yearAtFill - 20) << caption;
         window->show();
         window->resize(window->width() + 60, window->height() + 30);
-        EXPECT_EQ(view->header()->sectionSize(1), c.yearAtFill) << c.caption;
+        EXPECT_EQ(view->header()->sectionSize(1), c.yearAtFill) << caption;
         EXPECT_EQ(view->header()->sectionSize(2), view->width() - c.titleMarginAfterResize)
-            << c.caption;
+            << caption;
         // The controls follow the room inside the skinned frame.
         const QRect inner = window->contentsRect();
         EXPECT_EQ(view->geometry(), QRect(inner.topLeft() + QPoint(7, 25),
@@ -247,9 +220,7 @@ TEST_F(DvdMenuTest, YearColumnShowsForAwardWinnersAndResizeCountsItForBestPictur
                   inner.topLeft() + QPoint(inner.width() - 94, inner.height() - 43));
     }
     // Award winners in year order.
-    m_main->ShowDVD(QStringLiteral("Shelvio:   Academy Award Winners"),
-                    QStringLiteral("SELECT * FROM dvd WHERE genre LIKE '%Academy Award%' ORDER BY "
-                                   "year"));
+    m_main->ShowDVD(AwardFilter());
     auto window = open();
     EXPECT_EQ(rows(*window),
               QStringList({row(m_starWars, 1977, "Star Wars"), row(m_alien, 1979, "Alien")}));
@@ -280,8 +251,7 @@ TEST_F(DvdMenuTest, GoShowsTheChosenDiscAndTheWindowStaysOpen) {
 }
 
 TEST_F(DvdMenuTest, GoOnAnEmptyListShowsTheCompleteList) {
-    m_main->ShowDVD(QStringLiteral("Shelvio:   Released in 1800"),
-                    QStringLiteral("SELECT * FROM dvd WHERE year = 1800 ORDER BY title"));
+    m_main->ShowDVD(*YearFilter(QStringLiteral("1800")));
     auto window = open();
     EXPECT_TRUE(rows(*window).isEmpty());
     QTest::mouseClick(child(*window, "cmdGo"), Qt::LeftButton);
@@ -367,9 +337,9 @@ TEST_F(DvdMenuTest, RemoteArrowsMoveTheFocusOutOfTheList) {
 }
 
 TEST_F(DvdMenuTest, CheckingInFromTheLentDiscsDropsTheDiscAndShowsTheOneSelected) {
-    m_main->ShowDVD(QStringLiteral("Shelvio:   Currently Out"),
-                    QStringLiteral("SELECT * FROM dvd WHERE id > 0  AND out IS NOT NULL ORDER BY "
-                                   "title"));
+    m_main->ShowDVD(Selection(QStringLiteral("Shelvio:   Currently Out"),
+                              {QStringLiteral("id > 0  AND out IS NOT NULL"), {}},
+                              {SortKey::Title}));
     int checkIns = 0;
     DvdMenuWindow::Commands commands;
     // Checks the current disc in and re-runs the selection, as the lending command does.

@@ -1,5 +1,6 @@
 #include "mainwindowfixture.h"
 
+#include "mainwin/discview.h"
 #include "mainwin/ui/mainwindow.h"
 #include "mainwin/ui/picturebutton.h"
 #include "mainwin/ui/slideshowwindow.h"
@@ -105,8 +106,8 @@ TEST_F(MainWindowTest, QuickFiltersOpenTheDiscsThatShareAValue) {
 }
 
 TEST_F(MainWindowTest, AnEmptySelectionKeepsTheCaptionAndTheLastDisc) {
-    m_main->ShowDVD(QStringLiteral("Shelvio:   Nothing"),
-                    QStringLiteral("SELECT * FROM dvd WHERE year = 1850"));
+    m_main->ShowDVD(
+        Selection(QStringLiteral("Shelvio:   Nothing"), {QStringLiteral("year = 1850"), {}}, {}));
     EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Shelvio:   Complete List   (3)"));
     EXPECT_EQ(child<QLineEdit>("id")->text(), QString::number(m_alien));
     EXPECT_FALSE(child("lblEmpty")->isVisible());
@@ -188,7 +189,7 @@ TEST_F(MainWindowTest, AClosedCatalogueAsksForTheSettingsWindow) {
     m_main->setOpenSettingsHandler([&] { ++asked; });
     m_catalogue.close();
     m_catalogue.connection().SetConnectionString(QString());
-    m_main->ShowDVD(QStringLiteral("Same"), QStringLiteral("N"));
+    m_main->ShowDVD();
     EXPECT_EQ(asked, 1);
 }
 
@@ -224,8 +225,7 @@ TEST_F(MainWindowTest, KeysMoveThroughTheSelectionAndTypeAheadFindsATitle) {
     QTest::keyClicks(m_main.get(), QStringLiteral("zu"));
     EXPECT_EQ(shownTitle(), QStringLiteral("Zulu"));
     // Esc goes back to the complete list from a filtered selection.
-    m_main->ShowDVD(QStringLiteral("Shelvio:   Rated PG"),
-                    QStringLiteral("SELECT * FROM dvd WHERE rating = 'PG' ORDER BY title"));
+    m_main->ShowDVD(RatingFilter(QStringLiteral("PG")));
     EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Shelvio:   Rated PG   (2)"));
     QTest::keyClick(m_main.get(), Qt::Key_Escape);
     EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Shelvio:   Complete List   (3)"));

@@ -16,19 +16,19 @@ SearchCriteria none() {
     return criteria;
 }
 
-ComposedSearch composed(const SearchCriteria& criteria) {
+Selection composed(const SearchCriteria& criteria) {
     const SearchComposition result = ComposeSearch(criteria);
     if (const auto* refusal = std::get_if<SearchRefusal>(&result)) {
         ADD_FAILURE() << "refused: " << refusal->message.toStdString();
         return {};
     }
-    return std::get<ComposedSearch>(result);
+    return std::get<Selection>(result);
 }
 
 SearchRefusal refused(const SearchCriteria& criteria) {
     const SearchComposition result = ComposeSearch(criteria);
-    if (const auto* search = std::get_if<ComposedSearch>(&result)) {
-        ADD_FAILURE() << "composed: " << search->sql.toStdString();
+    if (const auto* search = std::get_if<Selection>(&result)) {
+        ADD_FAILURE() << "composed: " << search->statement().toStdString();
         return {};
     }
     return std::get<SearchRefusal>(result);
@@ -38,18 +38,19 @@ const QString kBase = QStringLiteral("SELECT * FROM dvd WHERE id > 0 ");
 const QString kCountBase = QStringLiteral("SELECT Count(*) FROM dvd WHERE id > 0 ");
 
 TEST(ComposeSearch, TheThreeExamples) {
-    const ComposedSearch all = composed(SearchCriteria{});
-    EXPECT_EQ(all.sql, QStringLiteral("SELECT * FROM dvd ORDER BY title"));
-    EXPECT_EQ(all.caption, QStringLiteral("Shelvio:   Complete List"));
-    EXPECT_EQ(all.countSql, QStringLiteral("SELECT Count(*) FROM dvd"));
+    const Selection all = composed(SearchCriteria{});
+    EXPECT_EQ(all.statement(), QStringLiteral("SELECT * FROM dvd ORDER BY title"));
+    EXPECT_EQ(all.caption(), QStringLiteral("Shelvio:   Complete List"));
+    EXPECT_EQ(all.countStatement(), QStringLiteral("SELECT Count(*) FROM dvd"));
+    EXPECT_EQ(all, Selection::CompleteList());
 
     SearchCriteria out = none();
     out.checkedOut = true;
-    const ComposedSearch checkedOut = composed(out);
-    EXPECT_EQ(checkedOut.sql,
+    const Selection checkedOut = composed(out);
+    EXPECT_EQ(checkedOut.statement(),
               QStringLiteral("SELECT * FROM dvd WHERE id > 0  AND out IS NOT NULL ORDER BY title"));
-    EXPECT_EQ(checkedOut.caption, QStringLiteral("Shelvio:   Currently Out"));
-    EXPECT_EQ(checkedOut.countSql,
+    EXPECT_EQ(checkedOut.caption(), QStringLiteral("Shelvio:   Currently Out"));
+    EXPECT_EQ(checkedOut.countStatement(),
               QStringLiteral("SELECT Count(*) FROM dvd WHERE id > 0  AND out IS NOT NULL"));
 
     SearchCriteria ownerYear = none();
@@ -60,10 +61,13 @@ TEST(ComposeSearch, TheThreeExamples) {
     ownerYear.yearTo = QStringLiteral("1999");
     ownerYear.sortBy = SortKey::Year;
     ownerYear.thenBy = SortKey::Title;
-    const ComposedSearch multiple = composed(ownerYear);
-    EXPECT_EQ(multiple.sql, kBase + QStringLiteral(" AND owner = 'Family' AND year BETWEEN 1990 "
-                                                   "AND 1999 ORDER BY year, title"));
-    EXPECT_EQ(multiple.caption, QStringLiteral("Shelvio:   Multiple Criteria"));
+    const Selection multiple = composed(ownerYear);
+    EXPECT_EQ(
+        multiple.statement(),
+        kBase + QStringLiteral(" AND owner = ? AND year BETWEEN ? AND ? ORDER BY year, title"));
+    EXPECT_EQ(multiple.params(), (SqlParams{QStringLiteral("Family"), 1990, 1999}));
+    EXPECT_EQ(multiple.caption(), QStringLiteral("Shelvio:   Multiple Criteria"));
+    EXPECT_TRUE(multiple.isYearFirst());
 }
 
 TEST(ComposeSearch, EachCriterionAloneGivesItsClauseAndCaption) {
@@ -73,14 +77,19 @@ TEST(ComposeSearch, EachCriterionAloneGivesItsClauseAndCaption) {
         const char* name;
         std::function<void(SearchCriteria&)> set;
         QString clause;
+        SqlParams params;
         QString caption;
     };
     const Case cases[] = {
-        {"best picture", [](SearchCriteria& c) { c.bestPicture = true; },
+        {"best picture",
+         [](SearchCriteria& c) { c.bestPicture = true; },
          QStringLiteral(" AND genre LIKE '%Academy Award: Best Picture%'"),
+         {},
          QStringLiteral("Best Pictures")},
-        {"with trailers", [](SearchCriteria& c) { c.trailers = true; },
+        {"with trailers",
+         [](SearchCriteria& c) { c.trailers = true; },
          QStringLiteral(" AND trailer is not null AND trailer <> ''"),
+         {},
          QStringLiteral("DVDs with Trailers")},
         {"without trailers",
          [](SearchCriteria& c) {
@@ -88,20 +97,24 @@ TEST(ComposeSearch, EachCriterionAloneGivesItsClauseAndCaption) {
              c.trailerChoice = TrailerChoice::Without;
          },
          QStringLiteral(" AND (trailer is null or trailer = '')"),
+         {},
          QStringLiteral("DVDs without Trailers")},
         {"owner with a quote",
          [](SearchCriteria& c) {
              c.owner = true;
              c.ownerText = QStringLiteral("Pat O'Neil");
          },
-         QStringLiteral(" AND owner = 'Pat O''Neil'"), QStringLiteral("Owned by Pat O'Neil")},
+         QStringLiteral(" AND owner = ?"),
+         {QStringLiteral("Pat O'Neil")},
+         QStringLiteral("Owned by Pat O'Neil")},
         {"year as typed, blanks aside",
          [](SearchCriteria& c) {
              c.year = true;
              c.yearFrom = QStringLiteral(" 1975 ");
              c.yearTo = QStringLiteral("2026");
          },
-         QStringLiteral(" AND year BETWEEN 1975 AND 2026"),
+         QStringLiteral(" AND year BETWEEN ? AND ?"),
+         {1975, 2026},
          QStringLiteral("Released From  1975  To 2026")},
         {"purchase dates",
          [&](SearchCriteria& c) {
@@ -109,11 +122,14 @@ TEST(ComposeSearch, EachCriterionAloneGivesItsClauseAndCaption) {
              c.purchasedFrom = from;
              c.purchasedTo = to;
          },
-         QStringLiteral(" AND purch BETWEEN #3/4/2026# AND #11/21/2026#"),
+         QStringLiteral(" AND purch BETWEEN ? AND ?"),
+         {from, to},
          QStringLiteral("Purchased From ") + locale.toString(from, QLocale::ShortFormat) +
              QStringLiteral(" To ") + locale.toString(to, QLocale::ShortFormat)},
-        {"G and PG-13", [](SearchCriteria& c) { c.rating = c.ratingG = c.ratingPG13 = true; },
-         QStringLiteral(" AND (rating = 'G' or rating = 'PG-13')"),
+        {"G and PG-13",
+         [](SearchCriteria& c) { c.rating = c.ratingG = c.ratingPG13 = true; },
+         QStringLiteral(" AND (rating = ? or rating = ?)"),
+         {QStringLiteral("G"), QStringLiteral("PG-13")},
          QStringLiteral("MPAA Ratings - G, PG-13")},
         {"every rating and Other with a quote",
          [](SearchCriteria& c) {
@@ -121,33 +137,39 @@ TEST(ComposeSearch, EachCriterionAloneGivesItsClauseAndCaption) {
                  c.ratingNR = c.ratingOther = true;
              c.otherRating = QStringLiteral("Kids' TV");
          },
-         QStringLiteral(" AND (rating = 'G' or rating = 'PG' or rating = 'PG-13' or rating = 'R' "
-                        "or rating = 'NC-17' or rating = 'NR' or rating = 'Kids'' TV')"),
+         QStringLiteral(" AND (rating = ? or rating = ? or rating = ? or rating = ? or rating = ? "
+                        "or rating = ? or rating = ?)"),
+         {QStringLiteral("G"), QStringLiteral("PG"), QStringLiteral("PG-13"), QStringLiteral("R"),
+          QStringLiteral("NC-17"), QStringLiteral("NR"), QStringLiteral("Kids' TV")},
          QStringLiteral("MPAA Ratings - G, PG, PG-13, R, NC-17, NR, Kids' TV")},
         {"Other with an empty text beside G",
          [](SearchCriteria& c) { c.rating = c.ratingG = c.ratingOther = true; },
-         QStringLiteral(" AND (rating = 'G' or rating = '')"),
+         QStringLiteral(" AND (rating = ? or rating = ?)"),
+         {QStringLiteral("G"), QString()},
          QStringLiteral("MPAA Ratings - G, ")},
         {"stars 0 and 5",
          [](SearchCriteria& c) {
              c.stars = true;
              c.starBoxes[0] = c.starBoxes[5] = true;
          },
-         QStringLiteral(" AND (star5 = 0 or star5 = 5)"), QStringLiteral("Star Ratings - 0, 5")},
+         QStringLiteral(" AND (star5 = 0 or star5 = 5)"),
+         {},
+         QStringLiteral("Star Ratings - 0, 5")},
         {"genres with a quote and a wildcard",
          [](SearchCriteria& c) {
              c.genre = true;
              c.genres = {QStringLiteral("Sci_Fi 100%"), QStringLiteral("Kids' Films")};
          },
-         QStringLiteral(" AND (genre LIKE '%~Sci!_Fi 100!%%' ESCAPE '!' or "
-                        "genre LIKE '%~Kids'' Films%' ESCAPE '!')"),
+         QStringLiteral(" AND (genre LIKE ? ESCAPE '!' or genre LIKE ? ESCAPE '!')"),
+         {QStringLiteral("%~Sci!_Fi 100!%%"), QStringLiteral("%~Kids' Films%")},
          QStringLiteral("Genres - Sci_Fi 100%, Kids' Films")},
         {"actor like",
          [](SearchCriteria& c) {
              c.text = true;
              c.searchText = QStringLiteral("O'Hara");
          },
-         QStringLiteral(" AND stars Like '%O''Hara%' ESCAPE '!'"),
+         QStringLiteral(" AND stars Like ? ESCAPE '!'"),
+         {QStringLiteral("%O'Hara%")},
          QStringLiteral("Search for 'O'Hara' in Actor/Actress")},
         {"title not like",
          [](SearchCriteria& c) {
@@ -156,16 +178,19 @@ TEST(ComposeSearch, EachCriterionAloneGivesItsClauseAndCaption) {
              c.likeMode = LikeMode::NotLike;
              c.searchText = QStringLiteral("e");
          },
-         QStringLiteral(" AND title Not Like '%e%' ESCAPE '!'"),
+         QStringLiteral(" AND title Not Like ? ESCAPE '!'"),
+         {QStringLiteral("%e%")},
          QStringLiteral("Search for 'e' not in Title")},
     };
     for (const Case& c : cases) {
         SearchCriteria criteria = none();
         c.set(criteria);
-        const ComposedSearch search = composed(criteria);
-        EXPECT_EQ(search.sql, kBase + c.clause + QStringLiteral(" ORDER BY title")) << c.name;
-        EXPECT_EQ(search.countSql, kCountBase + c.clause) << c.name;
-        EXPECT_EQ(search.caption, QStringLiteral("Shelvio:   ") + c.caption) << c.name;
+        const Selection search = composed(criteria);
+        EXPECT_EQ(search.statement(), kBase + c.clause + QStringLiteral(" ORDER BY title"))
+            << c.name;
+        EXPECT_EQ(search.countStatement(), kCountBase + c.clause) << c.name;
+        EXPECT_EQ(search.params(), c.params) << c.name;
+        EXPECT_EQ(search.caption(), QStringLiteral("Shelvio:   ") + c.caption) << c.name;
     }
 }
 
@@ -181,9 +206,12 @@ TEST(ComposeSearch, EverySearchFieldHasItsColumn) {
         criteria.text = true;
         criteria.field = field;
         criteria.searchText = QStringLiteral("x");
-        EXPECT_TRUE(composed(criteria).sql.contains(
-            QStringLiteral(" AND ") + QString::fromLatin1(column) + QStringLiteral(" Like '%x%'")))
+        const Selection search = composed(criteria);
+        EXPECT_TRUE(search.condition().sql.endsWith(QStringLiteral(" AND ") +
+                                                    QString::fromLatin1(column) +
+                                                    QStringLiteral(" Like ? ESCAPE '!'")))
             << column;
+        EXPECT_EQ(search.params(), SqlParams{QStringLiteral("%x%")}) << column;
     }
 }
 
@@ -193,12 +221,12 @@ TEST(ComposeSearch, SearchTextIsMatchedLetterForLetter) {
     criteria.field = SearchField::Title;
     criteria.searchText = QStringLiteral("100% _real_ ! SELECT * ORDER BY");
     criteria.sortBy = SortKey::StarRating;
-    const ComposedSearch search = composed(criteria);
-    const QString clause =
-        QStringLiteral(" AND title Like '%100!% !_real!_ !! SELECT * ORDER BY%' ESCAPE '!'");
-    EXPECT_EQ(search.sql, kBase + clause + QStringLiteral(" ORDER BY star5 desc"));
-    EXPECT_EQ(search.countSql, kCountBase + clause);
-    EXPECT_EQ(search.caption,
+    const Selection search = composed(criteria);
+    const QString clause = QStringLiteral(" AND title Like ? ESCAPE '!'");
+    EXPECT_EQ(search.statement(), kBase + clause + QStringLiteral(" ORDER BY star5 desc"));
+    EXPECT_EQ(search.countStatement(), kCountBase + clause);
+    EXPECT_EQ(search.params(), SqlParams{QStringLiteral("%100!% !_real!_ !! SELECT * ORDER BY%")});
+    EXPECT_EQ(search.caption(),
               QStringLiteral("Shelvio:   Search for '100% _real_ ! SELECT * ORDER BY' in Title"));
     EXPECT_EQ(LikeLiteral(QStringLiteral("a%b_c!d")), QStringLiteral("a!%b!_c!!d"));
 }
@@ -212,12 +240,15 @@ TEST(ComposeSearch, SortAndThenByMapToTheirColumns) {
     for (const auto& [key, order] : keys) {
         SearchCriteria criteria;
         criteria.sortBy = key;
-        EXPECT_EQ(composed(criteria).sql,
+        EXPECT_EQ(composed(criteria).statement(),
                   QStringLiteral("SELECT * FROM dvd ORDER BY ") + QString::fromLatin1(order));
+        EXPECT_EQ(composed(criteria).isYearFirst(), key == SortKey::Year);
         criteria.sortBy = SortKey::Title;
         criteria.thenBy = key;  // repeating Sort By is allowed
-        EXPECT_EQ(composed(criteria).sql, QStringLiteral("SELECT * FROM dvd ORDER BY title, ") +
-                                              QString::fromLatin1(order));
+        EXPECT_EQ(
+            composed(criteria).statement(),
+            QStringLiteral("SELECT * FROM dvd ORDER BY title, ") + QString::fromLatin1(order));
+        EXPECT_FALSE(composed(criteria).isYearFirst());
     }
 }
 
@@ -226,7 +257,7 @@ TEST(ComposeSearch, AllDvdsIgnoresEveryOtherBox) {
     criteria.checkedOut = criteria.rating = criteria.text = true;  // unfilled, yet not checked
     criteria.year = true;
     criteria.yearFrom = QStringLiteral("x");
-    EXPECT_EQ(composed(criteria).sql, QStringLiteral("SELECT * FROM dvd ORDER BY title"));
+    EXPECT_EQ(composed(criteria).statement(), QStringLiteral("SELECT * FROM dvd ORDER BY title"));
 }
 
 TEST(ComposeSearch, FirstFailingCheckInTableOrderIsTheAnswer) {

@@ -248,9 +248,13 @@ TEST_F(SearchWindowTest, SearchOpensTheSelectionInTheMainWindowAndItsMenu) {
     EXPECT_TRUE(services().messages.empty());
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Shelvio:   Multiple Criteria   (2)"));
-    EXPECT_EQ(m_main->selectionSql(),
-              QStringLiteral("SELECT * FROM dvd WHERE id > 0  AND owner = 'Pat O''Neil' AND "
-                             "(genre LIKE '%~Kids'' Films%' ESCAPE '!') ORDER BY year"));
+    // The names picked are bound to the statement, which txtSQL shows.
+    const Selection& shown = m_main->selection().current();
+    EXPECT_EQ(m_main->findChild<QLineEdit*>(QStringLiteral("txtSQL"))->text(),
+              QStringLiteral("SELECT * FROM dvd WHERE id > 0  AND owner = ? AND "
+                             "(genre LIKE ? ESCAPE '!') ORDER BY year"));
+    EXPECT_EQ(shown.params(),
+              (SqlParams{QStringLiteral("Pat O'Neil"), QStringLiteral("%~Kids' Films%")}));
     EXPECT_EQ(m_main->findChild<QLabel*>(QStringLiteral("title"))->text(),
               QStringLiteral("Psycho"));
     EXPECT_EQ(m_menusShown, 1);

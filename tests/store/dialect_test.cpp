@@ -60,6 +60,16 @@ TEST(Dialect, TranslatesTheProgramsStatements) {
          "SELECT id FROM dvd WHERE title LIKE '%50%_off%'"},
         // Outside texts, "--" is two minus signs, never a comment.
         {"SELECT 5 --3 FROM dvd", "SELECT 5 - -3 FROM dvd"},
+        // Parameter marks are numbered as the engine numbers them; a '?' in a text is text.
+        {"SELECT * FROM dvd WHERE title LIKE ? ESCAPE '!' AND year > ? ORDER BY title",
+         "SELECT id, cover, out FROM dvd WHERE title LIKE ?1 ESCAPE '!' AND year > ?2 ORDER BY "
+         "title"},
+        {"SELECT id FROM dvd WHERE title = '?' OR notes = ?",
+         "SELECT id FROM dvd WHERE title = '?' OR notes = ?1"},
+        {"SELECT id FROM dvd WHERE year = ?3 OR year = ?",
+         "SELECT id FROM dvd WHERE year = ?3 OR year = ?4"},
+        {"SELECT TOP 1 ?AS tag FROM dvd WHERE id>?",
+         "SELECT ?1 AS tag FROM dvd WHERE id>?2 LIMIT 1"},
     };
     for (const TranslationCase& c : cases) {
         const Result<QString> translated =

@@ -1,5 +1,6 @@
 #include "cataloguefixture.h"
 
+#include "shell/services.h"
 #include "store/adoconnectionmgr.h"
 #include "store/recordset.h"
 #include "store/sqltext.h"
@@ -309,6 +310,97 @@ TEST_F(RecordsetTest, HostileTextsKeepTheirMeaningThroughSqlQuote) {
         EXPECT_EQ(rs.Text(1), text);
     }
     EXPECT_EQ(queryRaw(QStringLiteral("SELECT count(*) FROM dvd")), QStringLiteral("5"));
+}
+
+TEST_F(RecordsetTest, BoundValuesAreOnlyData) {
+    const QString texts[] = {
+        QStringLiteral("O'Brien's \"Best\""),
+        QStringLiteral("100% _real_ !"),
+        QStringLiteral("'); DELETE FROM dvd; --"),
+        QStringLiteral("?1 ? :name @x $y"),
+        QStringLiteral("before") + QChar(0) + QStringLiteral("after"),
+        QStringLiteral("Ça & Ñu — ü, 東京物語, Ελλάδα"),
+    };
+    for (const QString& text : texts) {
+        const std::string shown = text.toStdString();
+        ASSERT_TRUE(
+            m_connection.Execute(QStringLiteral("INSERT INTO owner (owner) VALUES (?)"), {text})
+                .isOk())
+            << shown;
+        Recordset rs;
+        ASSERT_TRUE(rs.Open(QStringLiteral("SELECT * FROM owner WHERE owner = ?"), {text},
+                            m_connection, CursorType::Keyset)
+                        .isOk())
+            << shown;
+        EXPECT_EQ(rs.RecordCount(), 1) << shown;
+        EXPECT_EQ(rs.Text(1), text) << shown;
+        // A LIKE pattern made of the escaped text finds the name letter for letter.
+        ASSERT_TRUE(rs.Open(QStringLiteral("SELECT * FROM owner WHERE owner LIKE ? ESCAPE '!'"),
+                            {LikeLiteral(text)}, m_connection, CursorType::Keyset)
+                        .isOk())
+            << shown;
+        EXPECT_EQ(rs.RecordCount(), 1) << shown;
+    }
+    EXPECT_EQ(queryRaw(QStringLiteral("SELECT count(*) FROM dvd")), QStringLiteral("5"));
+}
+
+TEST_F(RecordsetTest, ValuesFollowTheirMarksThroughKeysFindRowsAndRequery) {
+    Recordset rs;
+    // A mark in the select list and marks after it: the keys and the row reads each take
+    // their own.
+    ASSERT_TRUE(rs.Open(QStringLiteral("SELECT id, ? AS tag, title FROM dvd WHERE year > ? AND "
+                                       "title <> ? ORDER BY title"),
+                        {QStringLiteral("t"), 1990, QStringLiteral("zorro")}, m_connection,
+                        CursorType::Keyset, LockType::Optimistic)
+                    .isOk());
+    ASSERT_EQ(rs.RecordCount(), 2);  // not Terminator (1984), not zorro
+    std::vector<QString> seen;
+    for (; !rs.IsEOF(); rs.MoveNext().ignore())
+        seen.push_back(rs.Text(QStringLiteral("tag")) + rs.Text(QStringLiteral("title")));
+    EXPECT_EQ(seen,
+              (std::vector<QString>{QStringLiteral("tÉclair de lune"), QStringLiteral("tEden")}));
+    ASSERT_TRUE(rs.Find(QStringLiteral("title LIKE ?"), {QStringLiteral("ed%")}).isOk());
+    EXPECT_EQ(rs.Value(QStringLiteral("id")).toLongLong(), m_eden);
+    ASSERT_TRUE(rs.Find(QStringLiteral("title = ?"), {QStringLiteral("'")}).isOk());
+    EXPECT_TRUE(rs.IsEOF());
+    ASSERT_TRUE(rs.Requery().isOk());
+    EXPECT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.Text(QStringLiteral("tag")), QStringLiteral("t"));
+
+    // Sums and counts are read whole, with their values.
+    Recordset sum;
+    ASSERT_TRUE(sum.Open(QStringLiteral("SELECT SUM(price), Count(*) FROM dvd WHERE year = ?"),
+                         {1984}, m_connection)
+                    .isOk());
+    EXPECT_DOUBLE_EQ(sum.Value(0).toDouble(), 9.5);
+    EXPECT_EQ(sum.Value(1).toLongLong(), 1);
+    // Dates are bound as dates.
+    ASSERT_TRUE(sum.Open(QStringLiteral("SELECT title FROM dvd WHERE purch = ?"),
+                         {QDate(2003, 10, 15)}, m_connection)
+                    .isOk());
+    EXPECT_EQ(sum.Text(0), QStringLiteral("Éclair de lune"));
+}
+
+TEST_F(RecordsetTest, AValueForEveryMarkOrTheStatementIsRefused) {
+    constexpr int kNoValueGiven = -2147217904;
+    Recordset rs;
+    const QString select = QStringLiteral("SELECT * FROM dvd WHERE year > ? AND year < ?");
+    for (const SqlParams& params : {SqlParams{}, SqlParams{1990}, SqlParams{1, 2, 3}}) {
+        const Status opened = rs.Open(select, params, m_connection, CursorType::Keyset);
+        ASSERT_FALSE(opened.isOk()) << params.size();
+        EXPECT_EQ(opened.error().number, kNoValueGiven);
+        EXPECT_FALSE(rs.IsOpen());
+        const Status run =
+            m_connection.Execute(QStringLiteral("UPDATE dvd SET notes = ? WHERE year = ?"), params);
+        EXPECT_EQ(run.isOk() ? 0 : run.error().number, kNoValueGiven) << params.size();
+    }
+    ASSERT_TRUE(
+        rs.Open(QStringLiteral("SELECT * FROM dvd"), m_connection, CursorType::Keyset).isOk());
+    const Status found = rs.Find(QStringLiteral("title = ?"));
+    ASSERT_FALSE(found.isOk());
+    EXPECT_EQ(found.error().number, kNoValueGiven);
+    EXPECT_EQ(queryRaw(QStringLiteral("SELECT count(*) FROM dvd WHERE notes IS NOT NULL")),
+              QStringLiteral("0"));
 }
 
 TEST_F(RecordsetTest, AClosedConnectionIsReportedNotCrashedOn) {

@@ -435,9 +435,7 @@ void SettingsWindow::save() {
     accept();
     if (databasePath != m_loadedPath) {
         OpenCatalogue(m_catalogue);
-        if (m_link.showDVD)
-            m_link.showDVD(QStringLiteral("Shelvio:   Complete List"),
-                           QStringLiteral("SELECT * FROM dvd ORDER BY title"));
+        if (m_link.showCompleteList) m_link.showCompleteList();
     }
     if (owner) owner->activateWindow();
 }

@@ -24,7 +24,7 @@ public:
     // What the window asks of the main window.
     struct MainWindowLink {
         // After Save changed the catalogue path: the complete list of the new catalogue.
-        std::function<void(const QString& caption, const QString& sql)> showDVD;
+        std::function<void()> showCompleteList;
         std::function<void()> frmResize;          // after Exit
         std::function<void()> showSameSelection;  // after backup and repair
     };

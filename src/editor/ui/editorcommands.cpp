@@ -48,5 +48,5 @@ void DeleteDVD(MainWindow& main, Catalogue& catalogue) {
         return;
     }
     // Past the first disc, the main window shows the new first one.
-    main.ShowDVD(kSameCaption, kKeepSelection);
+    main.ShowDVD();
 }

@@ -352,7 +352,7 @@ void EntryForm::addNewDisc(const DiscEntry& disc) {
     Recordset& rows = m_catalogue.mainRecordset();
     if (Status s = AddNewDisc(rows, disc, ReadSetting(setting::PicDir)); !s)
         return reportSaveFailure(s.error());
-    m_main.ShowDVD(kSameCaption, kKeepSelection);
+    m_main.ShowDVD();
     m_main.FrmResize();
     clearForNextDisc();
 }
@@ -389,9 +389,9 @@ void EntryForm::closeAndReturn() {
         return;
     }
     if (*anyRows)
-        m_main.ShowDVD(kSameCaption, kKeepSelection);
+        m_main.ShowDVD();
     else
-        m_main.ShowDVD(kCompleteListCaption, kCompleteListSql);
+        m_main.ShowDVD(Selection::CompleteList());
 }
 
 void EntryForm::insertCover() {

@@ -92,7 +92,7 @@ void CheckOutDialog::okClicked() {
     // A loan that cannot be written leaves the dialog open, to try again or cancel.
     if (Status s = CheckOutDisc(m_catalogue, m_DTOut->date(), m_txtTo->text()); !s)
         return ShowFailure(s);
-    m_main.ShowDVD(kSameCaption, kKeepSelection);
+    m_main.ShowDVD();
     accept();
 }
 
@@ -119,5 +119,5 @@ void CheckOutIn(MainWindow& main, Catalogue& catalogue, const CheckOutInHooks& h
     // A selection of the lent discs loses the one that came back.
     if (main.windowTitle().contains(QLatin1StringView("Currently Out")))
         if (Status s = rows.Requery(); !s) return ShowFailure(s);
-    main.ShowDVD(kSameCaption, kKeepSelection);
+    main.ShowDVD();
 }

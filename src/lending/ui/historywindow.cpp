@@ -142,7 +142,7 @@ void HistoryWindow::closeAndShowDisc() {
     if (shown.IsOpen() && !shown.IsBOF() && !shown.IsEOF()) {
         if (Status s = shown.Move(0); !s) ShowError(s.error().number, s.error().description);
     }
-    m_main.ShowDVD(QString(kSameCaption), QString(kKeepSelection));
+    m_main.ShowDVD();
     close();
 }
 

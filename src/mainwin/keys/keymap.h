@@ -73,8 +73,8 @@ enum class KeyAction {
     DeleteDVD,
     ShowThumbView,
     ShowNormalView,
-    // Esc: FillThumbPage (true, kCompleteListCaption, kCompleteListSql) in the thumbnail
-    // view, ShowDVD with the same caption and statement in the normal view.
+    // Esc: FillThumbPage (true, the complete list) in the thumbnail view, ShowDVD with the
+    // complete list in the normal view.
     ShowCompleteList,
     StopSlideShow,    // Esc during a show; SlidePaused stays as it is
     PauseSlideShow,   // Space during a show: stop it and set SlidePaused

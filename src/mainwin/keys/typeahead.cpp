@@ -25,14 +25,15 @@ QString TypeAhead::add(QChar character) {
     return m_text;
 }
 
-QString TypeAheadCriterion(const QString& text) {
-    return QStringLiteral("title LIKE '") + SqlQuote(LikeLiteral(text)) + QStringLiteral("%'") +
-           LikeEscapeClause();
+BoundSql TypeAheadCriterion(const QString& text) {
+    return {QStringLiteral("title LIKE ?") + LikeEscapeClause(),
+            {LikeLiteral(text) + QLatin1Char('%')}};
 }
 
 Status TypeAheadFind(Recordset& selection, const QString& text, MainView view) {
     const QVariant current = selection.Value(0);
-    if (Status s = selection.Find(TypeAheadCriterion(text)); !s) return s;
+    const BoundSql criterion = TypeAheadCriterion(text);
+    if (Status s = selection.Find(criterion.sql, criterion.params); !s) return s;
     if (!selection.IsEOF() || current.isNull()) return {};
     bool isNumber = false;
     qint64 id = current.toLongLong(&isNumber);

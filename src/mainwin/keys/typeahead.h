@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/result.h"
+#include "store/boundsql.h"
 
 #include <QChar>
 #include <QString>
@@ -35,9 +36,9 @@ private:
     qint64 m_time = 0;
 };
 
-// The Find criterion for titles starting with `text`, matched letter for letter: quotes
-// are doubled, and '%', '_' and the escape character '!' stand for themselves.
-QString TypeAheadCriterion(const QString& text);
+// The Find criterion for titles starting with `text`, matched letter for letter: the text
+// is bound, its '%', '_' and the escape character '!' standing for themselves.
+BoundSql TypeAheadCriterion(const QString& text);
 
 // Moves `selection` to its first disc (in selection order) whose title starts with
 // `text`. When none does, it goes back: in the normal view to the disc that was current;

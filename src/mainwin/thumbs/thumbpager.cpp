@@ -55,14 +55,14 @@ ThumbStep ThumbPager::highlighted(ThumbStep step) {
     return step;
 }
 
-ThumbStep ThumbPager::EnterView(const QString& shownId, SelectionTexts& texts) {
+ThumbStep ThumbPager::EnterView(const QString& shownId, ShownSelection& shown) {
     // The page still held shows the disc: keep it, without reading it again.
     if (m_index >= 0 && m_index < CellCount && cell(m_index).id == shownId) return highlighted({});
 
     m_recordset = std::make_unique<Recordset>();
     Recordset& rs = *m_recordset;
-    if (Status s =
-            rs.Open(texts.sql, m_catalogue.connection(), CursorType::Keyset, LockType::ReadOnly);
+    if (Status s = shown.selection.open(rs, m_catalogue.connection(), CursorType::Keyset,
+                                        LockType::ReadOnly);
         !s)
         return {s};
     if (rs.RecordCount() > OnePage) {
@@ -75,20 +75,28 @@ ThumbStep ThumbPager::EnterView(const QString& shownId, SelectionTexts& texts) {
             }
         }
     }
-    ThumbStep step = FillThumbPage(true, kSameCaption, kKeepSelection, texts);
+    ThumbStep step = FillThumbPage(true, shown);
     if (!step.status.isOk()) return step;
     m_index = 0;
     return highlighted(step);
 }
 
-ThumbStep ThumbPager::FillThumbPage(bool forward, const QString& caption, const QString& sql,
-                                    SelectionTexts& texts) {
+ThumbStep ThumbPager::FillThumbPage(bool forward, ShownSelection& shown) {
+    return fill(forward, nullptr, shown);
+}
+
+ThumbStep ThumbPager::FillThumbPage(bool forward, const Selection& selection,
+                                    ShownSelection& shown) {
+    return fill(forward, &selection, shown);
+}
+
+ThumbStep ThumbPager::fill(bool forward, const Selection* opening, ShownSelection& shown) {
     Recordset& rs = *m_recordset;
-    if (sql != kKeepSelection) {
-        texts.sql = sql;
+    if (opening) {
+        shown.selection = *opening;
         if (rs.IsOpen()) rs.Close();
-        if (Status s =
-                rs.Open(sql, m_catalogue.connection(), CursorType::Keyset, LockType::Optimistic);
+        if (Status s = shown.selection.open(rs, m_catalogue.connection(), CursorType::Keyset,
+                                            LockType::Optimistic);
             !s)
             return {s};
         // An empty selection changes nothing on screen.
@@ -100,7 +108,8 @@ ThumbStep ThumbPager::FillThumbPage(bool forward, const QString& caption, const 
     if (rs.IsBOF()) {
         if (Status s = rs.MoveFirst(); !s) return {s};
     }
-    texts.caption = CaptionWithCount(caption, texts.caption, count);
+    shown.caption = opening ? CaptionWithCount(opening->caption(), count)
+                            : CaptionWithNewCount(shown.caption, count);
 
     if (!forward) {
         Status back;
@@ -123,7 +132,7 @@ ThumbStep ThumbPager::FillThumbPage(bool forward, const QString& caption, const 
 
     ThumbStep step;
     step.pageChanged = true;
-    step.status = fillCells(count, texts.sql.contains(QLatin1StringView("ORDER BY year")));
+    step.status = fillCells(count, shown.selection.isYearFirst());
     if (!step.status.isOk()) return step;
 
     if (ReadSetting(setting::Remote) == QLatin1StringView("1")) return highlighted(step);
@@ -155,15 +164,15 @@ Status ThumbPager::fillCells(qint64 count, bool ordersByYear) {
     return {};
 }
 
-ThumbStep ThumbPager::NextDVD(int keyCode, SelectionTexts& texts) {
+ThumbStep ThumbPager::NextDVD(int keyCode, ShownSelection& shown) {
     ThumbStep step;
     if (keyCode == KeyPageDown) {
         m_index = 0;
         if (m_recordset->RecordCount() <= OnePage) return step;  // one page: nothing moves
-        step = FillThumbPage(true, kSameCaption, kKeepSelection, texts);
+        step = FillThumbPage(true, shown);
     } else if (keyCode == KeyDown) {
         if (m_index >= RowLength) {
-            step = FillThumbPage(true, kSameCaption, kKeepSelection, texts);
+            step = FillThumbPage(true, shown);
             if (!step.status.isOk()) return step;
             m_index -= RowLength;
         } else {
@@ -171,50 +180,50 @@ ThumbStep ThumbPager::NextDVD(int keyCode, SelectionTexts& texts) {
         }
     } else if (m_index == CellCount - 1) {
         m_index = 0;
-        step = FillThumbPage(true, kSameCaption, kKeepSelection, texts);
+        step = FillThumbPage(true, shown);
     } else {
         ++m_index;
     }
     return highlighted(step);
 }
 
-ThumbStep ThumbPager::PrevDVD(int keyCode, SelectionTexts& texts) {
+ThumbStep ThumbPager::PrevDVD(int keyCode, ShownSelection& shown) {
     ThumbStep step;
     if (keyCode == KeyPageUp) {
         m_index = CellCount - 1;
-        step = FillThumbPage(false, kSameCaption, kKeepSelection, texts);
+        step = FillThumbPage(false, shown);
     } else if (keyCode == KeyUp) {
         if (m_index >= RowLength) {
             m_index -= RowLength;
         } else {
-            step = FillThumbPage(false, kSameCaption, kKeepSelection, texts);
+            step = FillThumbPage(false, shown);
             if (!step.status.isOk()) return step;
             m_index += RowLength;
         }
     } else if (m_index == 0) {
         m_index = CellCount - 1;
-        step = FillThumbPage(false, kSameCaption, kKeepSelection, texts);
+        step = FillThumbPage(false, shown);
     } else {
         --m_index;
     }
     return highlighted(step);
 }
 
-ThumbStep ThumbPager::ShowFirst(SelectionTexts& texts) {
+ThumbStep ThumbPager::ShowFirst(ShownSelection& shown) {
     if (m_recordset->IsOpen()) {
         if (Status s = m_recordset->MoveFirst(); !s) return {s};
     }
-    return FillThumbPage(true, kSameCaption, kKeepSelection, texts);
+    return FillThumbPage(true, shown);
 }
 
-ThumbStep ThumbPager::ShowLast(SelectionTexts& texts) {
+ThumbStep ThumbPager::ShowLast(ShownSelection& shown) {
     Recordset& rs = *m_recordset;
     if (rs.IsOpen()) {
         Status s = rs.MoveLast();
         if (s.isOk()) s = rs.Move(-(CellCount - 1));
         if (!s.isOk()) return {s};
     }
-    return FillThumbPage(true, kSameCaption, kKeepSelection, texts);
+    return FillThumbPage(true, shown);
 }
 
 }  // namespace thumbs

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwin/selection/selection.h"
 #include "shell/result.h"
 
 #include <QByteArray>
@@ -41,10 +42,10 @@ struct ThumbCell {
     bool shown = false;
 };
 
-// The main window's texts that paging reads and renews.
-struct SelectionTexts {
-    QString sql;      // txtSQL: the statement of the selection
-    QString caption;  // the window caption, with its count
+// What the main window shows, as paging reads and renews it.
+struct ShownSelection {
+    Selection selection;  // the selection paged through
+    QString caption;      // the window caption, with its count
 };
 
 // What a step asks of the window afterwards.
@@ -63,24 +64,25 @@ public:
 
     // Entering the view on the disc the one-disc view shows (the text of its id box). The
     // page still held is kept when its highlighted cell shows that disc; otherwise a new
-    // result set is opened on texts.sql, the page starts at that disc (at the first disc
-    // when the selection has ten or fewer) and cell 0 is highlighted.
-    ThumbStep EnterView(const QString& shownId, SelectionTexts& texts);
+    // result set is opened on shown.selection, the page starts at that disc (at the first
+    // disc when the selection has ten or fewer) and cell 0 is highlighted.
+    ThumbStep EnterView(const QString& shownId, ShownSelection& shown);
 
-    // Fills the ten cells. forward false steps back one page first. caption is a caption
-    // text, or "Same" to keep the present one and renew its count; sql is a new statement
-    // to open (texts.sql takes it), or "N" to go on with the open result set. Between
-    // calls the cursor stands on the row after the page, or past the end.
-    ThumbStep FillThumbPage(bool forward, const QString& caption, const QString& sql,
-                            SelectionTexts& texts);
+    // Fills the ten cells, going on with the open result set; forward false steps back one
+    // page first. The caption keeps its text and renews its count. Between calls the
+    // cursor stands on the row after the page, or past the end.
+    ThumbStep FillThumbPage(bool forward, ShownSelection& shown);
+    // Opens `selection` (shown.selection takes it) and fills the cells from its first disc,
+    // under the selection's caption with its count.
+    ThumbStep FillThumbPage(bool forward, const Selection& selection, ShownSelection& shown);
 
     // The moves of the keys and page buttons while the view is shown: one cell, one row
     // (KeyUp/KeyDown) or one page (KeyPageUp/KeyPageDown), refilling where needed.
-    ThumbStep NextDVD(int keyCode, SelectionTexts& texts);
-    ThumbStep PrevDVD(int keyCode, SelectionTexts& texts);
+    ThumbStep NextDVD(int keyCode, ShownSelection& shown);
+    ThumbStep PrevDVD(int keyCode, ShownSelection& shown);
     // The first page, or the last ten discs; the highlighted cell stays.
-    ThumbStep ShowFirst(SelectionTexts& texts);
-    ThumbStep ShowLast(SelectionTexts& texts);
+    ThumbStep ShowFirst(ShownSelection& shown);
+    ThumbStep ShowLast(ShownSelection& shown);
 
     // The pointer or a key highlights a cell: it becomes ThumbIndex and its disc ThumbID.
     void Highlight(int index);
@@ -101,6 +103,7 @@ public:
     Recordset& recordset() { return *m_recordset; }
 
 private:
+    ThumbStep fill(bool forward, const Selection* opening, ShownSelection& shown);
     Status fillCells(qint64 count, bool ordersByYear);
     ThumbStep highlighted(ThumbStep step);
 

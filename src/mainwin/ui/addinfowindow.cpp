@@ -222,9 +222,9 @@ void AddInfoWindow::filterOnGenre() {
     runFilter(GenreFilter(genre));
 }
 
-void AddInfoWindow::runFilter(const QuickFilter& filter) {
+void AddInfoWindow::runFilter(const Selection& filter) {
     accept();
-    m_main.ShowDVD(filter.caption, filter.sql);
+    m_main.ShowDVD(filter);
     m_main.ShowMenu();
 }
 

@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class SkinnedButton;
-struct QuickFilter;
+class Selection;
 
 // frmAddInfo: the fields of the current disc that the one-disc view leaves out. Its
 // purchase date, owner and genres open the discs that share them in the main window.
@@ -27,7 +27,7 @@ private:
     void createControls();
     void applySkin();
     void fill();
-    void runFilter(const QuickFilter& filter);
+    void runFilter(const Selection& filter);
     void filterOnGenre();
 
     MainWindow& m_main;

@@ -31,9 +31,11 @@ constexpr int kDesignWidth = 520;
 DvdMenuList::DvdMenuList(QObject* parent) : QAbstractTableModel(parent) {}
 DvdMenuList::~DvdMenuList() = default;
 
-Status DvdMenuList::open(const QString& sql, const Connection& connection) {
+Status DvdMenuList::open(const Selection& selection, const Connection& connection) {
     auto rows = std::make_unique<Recordset>();
-    if (Status s = rows->Open(sql, connection, CursorType::Keyset, LockType::ReadOnly); !s)
+    if (Status s = selection.open(*rows, QString(dvdmenu::kListColumns), connection,
+                                  CursorType::Keyset, LockType::ReadOnly);
+        !s)
         return s;
     beginResetModel();
     m_rows = std::move(rows);
@@ -86,11 +88,9 @@ const DvdMenuList::Row& DvdMenuList::row(int index) const {
     return m_read.emplace(index, std::move(values)).first->second;
 }
 
-int DvdMenuList::rowOfId(const QString& id) const {
-    bool isNumber = false;
-    const qint64 number = id.toLongLong(&isNumber);
-    if (!isNumber || !m_rows || m_count == 0) return -1;
-    if (!m_rows->Find(QStringLiteral("id=") + QString::number(number)).isOk() || m_rows->IsEOF())
+int DvdMenuList::rowOfId(std::optional<qint64> id) const {
+    if (!id || !m_rows || m_count == 0) return -1;
+    if (!m_rows->Find(QStringLiteral("id=") + QString::number(*id)).isOk() || m_rows->IsEOF())
         return -1;
     return static_cast<int>(m_rows->AbsolutePosition() - 1);
 }
@@ -98,7 +98,8 @@ int DvdMenuList::rowOfId(const QString& id) const {
 int DvdMenuList::rowOfTitleStarting(const QString& typed) const {
     if (!m_rows || m_count == 0) return -1;
     // The same comparison as the main window's title search: every letter in any case.
-    if (!m_rows->Find(TypeAheadCriterion(typed)).isOk() || m_rows->IsEOF()) return -1;
+    const BoundSql criterion = TypeAheadCriterion(typed);
+    if (!m_rows->Find(criterion.sql, criterion.params).isOk() || m_rows->IsEOF()) return -1;
     return static_cast<int>(m_rows->AbsolutePosition() - 1);
 }
 
@@ -207,9 +208,7 @@ void DvdMenuWindow::applySkin() {
 void DvdMenuWindow::LoadMenuList() {
     if (!m_catalogue.mainRecordset().IsOpen()) return;
     setWindowTitle(m_main.windowTitle());
-    if (Status s =
-            m_model->open(dvdmenu::ListStatement(m_main.selectionSql()), m_catalogue.connection());
-        !s) {
+    if (Status s = m_model->open(m_main.selection().current(), m_catalogue.connection()); !s) {
         ShowError(s.error().number, s.error().description);
         return;
     }
@@ -219,7 +218,7 @@ void DvdMenuWindow::LoadMenuList() {
     header->resizeSection(DvdMenuList::YearColumn, yearWidth);
     header->resizeSection(DvdMenuList::TitleColumn,
                           std::max(dvdmenu::TitleColumnWidth(m_lstTitles->width(), yearWidth), 0));
-    selectRow(m_model->rowOfId(m_main.shownId()));
+    selectRow(m_model->rowOfId(m_main.selection().shownDisc()));
 }
 
 void DvdMenuWindow::selectRow(int row) {
@@ -240,7 +239,7 @@ void DvdMenuWindow::selectRow(int row) {
 
 void DvdMenuWindow::Go() {
     if (m_model->rowCount() == 0) {
-        m_main.ShowDVD(kCompleteListCaption, kCompleteListSql);
+        m_main.ShowDVD(Selection::CompleteList());
         LoadMenuList();
         return;
     }
@@ -253,7 +252,7 @@ void DvdMenuWindow::Go() {
         ShowError(s.error().number, s.error().description);
         return;
     }
-    m_main.ShowDVD(kSameCaption, kKeepSelection);
+    m_main.ShowDVD();
 }
 
 void DvdMenuWindow::typeAhead(QChar character) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 class Catalogue;
@@ -17,6 +18,7 @@ class MainWindow;
 class QLabel;
 class QTreeView;
 class Recordset;
+class Selection;
 class SkinnedButton;
 
 // The discs of a selection as the DVD menu lists them: id, year and title, one row per
@@ -32,8 +34,8 @@ public:
     explicit DvdMenuList(QObject* parent = nullptr);
     ~DvdMenuList() override;
 
-    // Lists the rows of `sql`. On failure the list keeps what it had.
-    Status open(const QString& sql, const Connection& connection);
+    // Lists the discs of `selection`. On failure the list keeps what it had.
+    Status open(const Selection& selection, const Connection& connection);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -42,8 +44,8 @@ public:
                         int role = Qt::DisplayRole) const override;
 
     QString text(int row, Column column) const;
-    // The row of the disc with that id (the text of a number), or -1.
-    int rowOfId(const QString& id) const;
+    // The row of the disc with that id, or -1.
+    int rowOfId(std::optional<qint64> id) const;
     // The first row, in list order, whose title begins with `typed` in any letter case, or -1.
     int rowOfTitleStarting(const QString& typed) const;
 

@@ -59,10 +59,17 @@ QLineEdit* makeHiddenBox(const QString& name, const QString& text, QWidget* pare
 }  // namespace
 
 MainWindow::MainWindow(Catalogue& catalogue, QWidget* parent)
-    : QMainWindow(parent), m_catalogue(catalogue) {
+    : QMainWindow(parent), m_catalogue(catalogue), m_selection(catalogue) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Shelvio"));
     createControls();
+    // The hidden boxes show what the selection holds.
+    m_selection.setChangeHandlers(
+        [this] { m_txtSQL->setText(m_selection.current().statement()); },
+        [this] {
+            const std::optional<qint64> shown = m_selection.shownDisc();
+            m_id->setText(shown ? QString::number(*shown) : QStringLiteral("ID"));
+        });
     createMenus();
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
@@ -194,16 +201,13 @@ void MainWindow::Initialise() {
     // is set as well, for desktops that leave maximising to the program.
     if (const QScreen* shown = screen()) setGeometry(shown->availableGeometry());
     setWindowState(Qt::WindowMaximized);
-    ShowDVD(kCompleteListCaption, kCompleteListSql);
+    ShowDVD(Selection::CompleteList());
     if (Status s =
             RestoreWindowPlacement(*this, placement::MainWindow, RestoreMode::StopAtFirstFailure);
         !s)
         ShowError(s.error().number, s.error().description);
 }
 
-QString MainWindow::selectionSql() const {
-    return m_txtSQL->text();
-}
 QString MainWindow::shownId() const {
     return m_id->text();
 }
@@ -226,7 +230,20 @@ void MainWindow::setEditMode(bool edit) {
     m_ckEdit->setChecked(edit);
 }
 
-void MainWindow::ShowDVD(const QString& caption, const QString& sql) {
+void MainWindow::ShowDVD(const Selection& selection) {
+    showDVD(&selection, false);
+}
+
+void MainWindow::ShowDVD() {
+    showDVD(nullptr, true);
+}
+
+void MainWindow::ReopenDVD() {
+    const Selection again = m_selection.current();
+    showDVD(&again, true);
+}
+
+void MainWindow::showDVD(const Selection* opening, bool keepCaption) {
     // The disc's controls are hidden while the window fills them, and stay hidden when no
     // disc is shown. Within one call nothing is painted in between, so they are hidden
     // only where the call ends without a disc: hiding and showing them again would only
@@ -237,12 +254,8 @@ void MainWindow::ShowDVD(const QString& caption, const QString& sql) {
         return;
     }
     Recordset& main = m_catalogue.mainRecordset();
-    if (sql != kKeepSelection) {
-        m_txtSQL->setText(sql);
-        if (main.IsOpen()) main.Close();
-        if (Status s =
-                main.Open(sql, m_catalogue.connection(), CursorType::Keyset, LockType::Optimistic);
-            !s) {
+    if (opening) {
+        if (Status s = m_selection.openMain(*opening); !s) {
             vis(false);
             ShowError(s.error().number, s.error().description);
             return;
@@ -250,12 +263,14 @@ void MainWindow::ShowDVD(const QString& caption, const QString& sql) {
     }
     if (main.IsEOF()) {
         vis(false);
-        showEmptyHint(m_id->text() == QLatin1StringView("ID"));
+        showEmptyHint(!m_selection.shownDisc());
         return;
     }
     showEmptyHint(false);
     if (main.IsBOF()) main.MoveFirst().ignore();
-    setWindowTitle(CaptionWithCount(caption, windowTitle(), main.RecordCount()));
+    setWindowTitle(keepCaption
+                       ? CaptionWithNewCount(windowTitle(), main.RecordCount())
+                       : CaptionWithCount(m_selection.current().caption(), main.RecordCount()));
     fillFromCurrentRow();
     FontResize();
     vis(true);
@@ -270,7 +285,9 @@ void MainWindow::showEmptyHint(bool show) {
 
 void MainWindow::fillFromCurrentRow() {
     const Recordset& row = m_catalogue.mainRecordset();
-    m_id->setText(row.Text(0));
+    bool isNumber = false;
+    const qint64 id = row.Value(0).toLongLong(&isNumber);
+    m_selection.setShownDisc(isNumber ? std::optional<qint64>(id) : std::nullopt);
     const QString title = row.Text(QStringLiteral("title"));
     for (QLabel* t : {m_title, m_titleSb, m_titleSo}) t->setText(title);
     m_tYear->setText(row.Text(QStringLiteral("year")));
@@ -335,21 +352,28 @@ bool MainWindow::isThumbView() const {
     return m_thumbs->isVisible();
 }
 
-thumbs::SelectionTexts MainWindow::selectionTexts() const {
-    return {m_txtSQL->text(), windowTitle()};
+thumbs::ShownSelection MainWindow::shownSelection() const {
+    return {m_selection.current(), windowTitle()};
 }
 
-void MainWindow::showThumbStep(const thumbs::ThumbStep& step, const thumbs::SelectionTexts& texts) {
-    m_txtSQL->setText(texts.sql);
-    setWindowTitle(texts.caption);
+void MainWindow::showThumbStep(const thumbs::ThumbStep& step, const thumbs::ShownSelection& shown) {
+    m_selection.setCurrent(shown.selection);
+    setWindowTitle(shown.caption);
     m_thumbs->showStep(step);
     m_thumbId->setText(m_thumbs->pager().thumbId());
 }
 
-Status MainWindow::FillThumbPage(bool forward, const QString& caption, const QString& sql) {
-    thumbs::SelectionTexts texts = selectionTexts();
-    const thumbs::ThumbStep step = m_thumbs->pager().FillThumbPage(forward, caption, sql, texts);
-    showThumbStep(step, texts);
+Status MainWindow::FillThumbPage(bool forward) {
+    thumbs::ShownSelection shown = shownSelection();
+    const thumbs::ThumbStep step = m_thumbs->pager().FillThumbPage(forward, shown);
+    showThumbStep(step, shown);
+    return step.status;
+}
+
+Status MainWindow::FillThumbPage(bool forward, const Selection& selection) {
+    thumbs::ShownSelection shown = shownSelection();
+    const thumbs::ThumbStep step = m_thumbs->pager().FillThumbPage(forward, selection, shown);
+    showThumbStep(step, shown);
     return step.status;
 }
 
@@ -357,19 +381,19 @@ void MainWindow::ShowThumbView() {
     if (!isVisible()) return;
     if (m_id->text().trimmed().isEmpty()) m_thumbs->show();
     WriteSetting(setting::View, settingvalue::ViewThumb);
-    thumbs::SelectionTexts texts = selectionTexts();
-    const thumbs::ThumbStep step = m_thumbs->pager().EnterView(m_id->text(), texts);
+    thumbs::ShownSelection shown = shownSelection();
+    const thumbs::ThumbStep step = m_thumbs->pager().EnterView(m_id->text(), shown);
     m_thumbs->show();
     m_thumbs->raise();
-    showThumbStep(step, texts);
+    showThumbStep(step, shown);
     if (!step.status.isOk()) ShowError(step.status.error().number, step.status.error().description);
 }
 
 void MainWindow::PrevDVD(int keyCode) {
     if (isThumbView()) {
-        thumbs::SelectionTexts texts = selectionTexts();
-        const thumbs::ThumbStep step = m_thumbs->pager().PrevDVD(keyCode, texts);
-        showThumbStep(step, texts);
+        thumbs::ShownSelection shown = shownSelection();
+        const thumbs::ThumbStep step = m_thumbs->pager().PrevDVD(keyCode, shown);
+        showThumbStep(step, shown);
         return;
     }
     Recordset& main = m_catalogue.mainRecordset();
@@ -377,14 +401,14 @@ void MainWindow::PrevDVD(int keyCode) {
         main.MovePrevious().ignore();
         if (main.IsBOF()) main.MoveLast().ignore();  // the walk wraps round
     }
-    ShowDVD(kSameCaption, kKeepSelection);
+    ShowDVD();
 }
 
 void MainWindow::NextDVD(int keyCode) {
     if (isThumbView()) {
-        thumbs::SelectionTexts texts = selectionTexts();
-        const thumbs::ThumbStep step = m_thumbs->pager().NextDVD(keyCode, texts);
-        showThumbStep(step, texts);
+        thumbs::ShownSelection shown = shownSelection();
+        const thumbs::ThumbStep step = m_thumbs->pager().NextDVD(keyCode, shown);
+        showThumbStep(step, shown);
         return;
     }
     Recordset& main = m_catalogue.mainRecordset();
@@ -399,48 +423,46 @@ void MainWindow::NextDVD(int keyCode) {
             }
         }
     }
-    ShowDVD(kSameCaption, kKeepSelection);
+    ShowDVD();
 }
 
 void MainWindow::ShowFirst() {
     if (isThumbView()) {
-        thumbs::SelectionTexts texts = selectionTexts();
-        const thumbs::ThumbStep step = m_thumbs->pager().ShowFirst(texts);
-        showThumbStep(step, texts);
+        thumbs::ShownSelection shown = shownSelection();
+        const thumbs::ThumbStep step = m_thumbs->pager().ShowFirst(shown);
+        showThumbStep(step, shown);
         return;
     }
     Recordset& main = m_catalogue.mainRecordset();
     if (main.IsOpen()) main.MoveFirst().ignore();
-    ShowDVD(kSameCaption, kKeepSelection);
+    ShowDVD();
 }
 
 void MainWindow::ShowLast() {
     if (isThumbView()) {
-        thumbs::SelectionTexts texts = selectionTexts();
-        const thumbs::ThumbStep step = m_thumbs->pager().ShowLast(texts);
-        showThumbStep(step, texts);
+        thumbs::ShownSelection shown = shownSelection();
+        const thumbs::ThumbStep step = m_thumbs->pager().ShowLast(shown);
+        showThumbStep(step, shown);
         return;
     }
     Recordset& main = m_catalogue.mainRecordset();
     if (main.IsOpen()) main.MoveLast().ignore();
-    ShowDVD(kSameCaption, kKeepSelection);
+    ShowDVD();
 }
 
 void MainWindow::ShowNormalView() {
     if (!isVisible()) return;
     m_thumbs->hide();
-    ShowDVD(kSameCaption, m_txtSQL->text());
+    ReopenDVD();
     WriteSetting(setting::View, settingvalue::ViewNormal);
-    bool isNumber = false;
-    m_id->text().toLongLong(&isNumber);
-    if (!isNumber) return;
+    if (!m_selection.shownDisc()) return;
     m_thumbId->setText(m_thumbs->pager().ResolveThumbId(m_id->text()));
     Recordset& main = m_catalogue.mainRecordset();
     bool idOk = false;
     const qint64 thumbId = m_thumbId->text().toLongLong(&idOk);
     if (!idOk || (main.Find(QStringLiteral("id = %1").arg(thumbId)).isOk() && main.IsEOF()))
         main.MoveFirst().ignore();
-    ShowDVD(kSameCaption, kKeepSelection);
+    ShowDVD();
 }
 
 void MainWindow::ShowMenu() {
@@ -450,23 +472,22 @@ void MainWindow::ShowMenu() {
 }
 
 void MainWindow::ShowTotalValue() {
-    Recordset& work = m_catalogue.workRecordset();
-    if (work.IsOpen()) work.Close();
-    if (Status s =
-            work.Open(QStringLiteral("SELECT SUM(price) FROM dvd"), m_catalogue.connection());
-        !s) {
-        ShowError(s.error().number, s.error().description);
+    // The whole collection, whatever the selection shown.
+    const Result<QVariant> sum = Selection::CompleteList().sumOfPrices(m_catalogue.workRecordset(),
+                                                                       m_catalogue.connection());
+    if (!sum) {
+        ShowError(sum.error().number, sum.error().description);
         return;
     }
-    ShowInfo(TotalValueText(work.Value(0)));
+    ShowInfo(TotalValueText(*sum));
 }
 
-void MainWindow::runQuickFilter(const QString& caption, const QString& sql) {
+void MainWindow::runQuickFilter(const Selection& selection) {
     if (isThumbView()) {
-        FillThumbPage(true, caption, sql).ignore();
+        FillThumbPage(true, selection).ignore();
         return;
     }
-    ShowDVD(caption, sql);
+    ShowDVD(selection);
     ShowMenu();
 }
 
@@ -511,9 +532,9 @@ void MainWindow::runKeyCommand(const KeyCommand& command) {
             break;
         case KeyAction::ShowCompleteList:
             if (isThumbView())
-                FillThumbPage(true, kCompleteListCaption, kCompleteListSql).ignore();
+                FillThumbPage(true, Selection::CompleteList()).ignore();
             else
-                ShowDVD(kCompleteListCaption, kCompleteListSql);
+                ShowDVD(Selection::CompleteList());
             break;
         case KeyAction::StopSlideShow:
         case KeyAction::PauseSlideShow:
@@ -528,9 +549,9 @@ void MainWindow::runKeyCommand(const KeyCommand& command) {
                                                                : m_catalogue.mainRecordset();
             TypeAheadFind(selection, command.searchText, view).ignore();
             if (view == MainView::Thumbnail)
-                FillThumbPage(true, kSameCaption, kKeepSelection).ignore();
+                FillThumbPage(true).ignore();
             else
-                ShowDVD(kSameCaption, kKeepSelection);
+                ShowDVD();
             break;
         }
         case KeyAction::OpenDVDMenu:
@@ -574,8 +595,7 @@ void MainWindow::filterOnCastName() {
     m_tStar2->setTextCursor(cursor);
     const QString name = text.mid(start, length);
     if (name.isEmpty()) return;
-    const QuickFilter filter = CastFilter(name);
-    runQuickFilter(filter.caption, filter.sql);
+    runQuickFilter(CastFilter(name));
 }
 
 void MainWindow::vis(bool visible) {

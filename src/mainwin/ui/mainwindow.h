@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "mainwin/keys/keymap.h"
+#include "mainwin/selection/mainselection.h"
 #include "mainwin/thumbs/thumbpager.h"
 
 class Catalogue;
@@ -34,17 +35,25 @@ public:
     // The creation steps: skin, Skins menu, the complete list, the saved placement.
     void Initialise();
 
-    // Opens a selection (sql) or shows the current disc again ("N"); the caption is a
-    // caption text or "Same" to keep it and renew the count.
-    void ShowDVD(const QString& caption, const QString& sql);
+    // Opens a selection and shows its first disc, under the selection's caption with its
+    // count.
+    void ShowDVD(const Selection& selection);
+    // Shows the current disc of the open selection again (after a move, a Find, an edit);
+    // the caption keeps its text and renews its count.
+    void ShowDVD();
+    // Opens the current selection again from its statement, the caption kept as ShowDVD()
+    // keeps it.
+    void ReopenDVD();
     void PrevDVD(int keyCode);
     void NextDVD(int keyCode);
     void ShowFirst();
     void ShowLast();
     void ShowNormalView();
     void ShowThumbView();
-    // Fills the thumbnail page (see the pager); failures go to the caller.
-    Status FillThumbPage(bool forward, const QString& caption, const QString& sql);
+    // Fills the thumbnail page from the open selection, or from `selection` opened anew
+    // (see the pager); failures go to the caller.
+    Status FillThumbPage(bool forward);
+    Status FillThumbPage(bool forward, const Selection& selection);
     bool isThumbView() const;
     void ShowMenu();
     void ShowTotalValue();
@@ -59,8 +68,9 @@ public:
     void FontResize();
     void vis(bool visible);
 
-    // What the window shows, for the commands of other windows.
-    QString selectionSql() const;
+    // What the window shows, for the commands of other windows: the selection, and the
+    // text of the id box (the shown disc's id, "ID" before any disc was shown).
+    const MainSelection& selection() const { return m_selection; }
     QString shownId() const;
     bool isSlideShowRunning() const;
     void stopSlideShow();
@@ -98,8 +108,9 @@ protected:
 private:
     void createControls();
     void runKeyCommand(const KeyCommand& command);
-    void showThumbStep(const thumbs::ThumbStep& step, const thumbs::SelectionTexts& texts);
-    thumbs::SelectionTexts selectionTexts() const;
+    void showDVD(const Selection* opening, bool keepCaption);
+    void showThumbStep(const thumbs::ThumbStep& step, const thumbs::ShownSelection& shown);
+    thumbs::ShownSelection shownSelection() const;
     void keepRestoredShape();
     mainlayout::LayoutInput layoutInput() const;
     void applyLayout(const mainlayout::OneDiscLayout& layout);
@@ -107,7 +118,7 @@ private:
     void runCommand(const std::function<void()>& command);
     void fillFromCurrentRow();
     void applyHoverFor(QObject* watched);
-    void runQuickFilter(const QString& caption, const QString& sql);
+    void runQuickFilter(const Selection& selection);
     void filterOnCastName();
     void starClicked(int index);
     void chooseSkin(int index);
@@ -115,6 +126,7 @@ private:
     QPixmap skinPicture(const QString& name) const;
 
     Catalogue& m_catalogue;
+    MainSelection m_selection;
     QWidget* m_client = nullptr;
     QLabel* m_bkgrnd = nullptr;
     QLabel* m_cover = nullptr;

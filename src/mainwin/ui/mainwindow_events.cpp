@@ -31,20 +31,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::MouseButtonDblClick:
             if (watched == m_tYear) {
-                if (const auto filter = YearFilter(m_tYear->text()))
-                    runQuickFilter(filter->caption, filter->sql);
+                if (const auto filter = YearFilter(m_tYear->text())) runQuickFilter(*filter);
             } else if (watched == m_tRating) {
-                const QuickFilter filter = RatingFilter(m_tRating->text());
-                runQuickFilter(filter.caption, filter.sql);
+                runQuickFilter(RatingFilter(m_tRating->text()));
             } else if (watched == m_tRatio) {
-                const QuickFilter filter = RatioFilter(m_tRatio->text());
-                runQuickFilter(filter.caption, filter.sql);
+                runQuickFilter(RatioFilter(m_tRatio->text()));
             } else if (watched == m_tDir) {
-                const QuickFilter filter = DirectorFilter(m_tDir->text());
-                runQuickFilter(filter.caption, filter.sql);
+                runQuickFilter(DirectorFilter(m_tDir->text()));
             } else if (watched == m_oscar) {
-                const QuickFilter filter = AwardFilter();
-                runQuickFilter(filter.caption, filter.sql);
+                runQuickFilter(AwardFilter());
             } else if (watched == m_tStar2->viewport()) {
                 // The box selects the word first; the whole name is taken from there.
                 QTimer::singleShot(0, this, [this] { filterOnCastName(); });

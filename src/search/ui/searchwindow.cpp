@@ -140,16 +140,6 @@ QDateEdit* makeDatePicker(const QString& name, QWidget* parent) {
     return picker;
 }
 
-// The number of discs the count statement finds, read through the work result set.
-Result<qint64> countDiscs(Catalogue& catalogue, const QString& countSql) {
-    Recordset& work = catalogue.workRecordset();
-    if (work.IsOpen()) work.Close();
-    if (Status s = work.Open(countSql, catalogue.connection()); !s) return s.error();
-    const qint64 count = work.IsEOF() ? 0 : work.Value(0).toLongLong();
-    work.Close();
-    return count;
-}
-
 }  // namespace
 
 SearchWindow::SearchWindow(MainWindow& main, Catalogue& catalogue)
@@ -531,8 +521,9 @@ void SearchWindow::okClicked() {
         if (refusal->focusSearchText) m_txtSrch->setFocus();
         return;
     }
-    const ComposedSearch& search = std::get<ComposedSearch>(composition);
-    const Result<qint64> count = countDiscs(m_catalogue, search.countSql);
+    const Selection& search = std::get<Selection>(composition);
+    const Result<qint64> count =
+        search.count(m_catalogue.workRecordset(), m_catalogue.connection());
     if (!count) return ShowError(count.error().number, count.error().description);
     if (*count < 1) {
         repaint();
@@ -542,14 +533,14 @@ void SearchWindow::okClicked() {
     handOver(search);
 }
 
-void SearchWindow::handOver(const ComposedSearch& search) {
+void SearchWindow::handOver(const Selection& search) {
     if (m_main.isThumbView()) {
-        const Status filled = m_main.FillThumbPage(true, search.caption, search.sql);
+        const Status filled = m_main.FillThumbPage(true, search);
         if (!filled) return ShowError(filled.error().number, filled.error().description);
         accept();
         return;
     }
-    m_main.ShowDVD(search.caption, search.sql);
+    m_main.ShowDVD(search);
     accept();
     m_main.ShowMenu();
 }

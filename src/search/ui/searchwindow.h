@@ -46,7 +46,7 @@ private:
     // Ticks a criterion because its input was used; "All DVDs" goes off.
     void tick(QCheckBox* criterion);
     void okClicked();
-    void handOver(const ComposedSearch& search);
+    void handOver(const Selection& search);
 
     MainWindow& m_main;
     Catalogue& m_catalogue;

@@ -6,13 +6,14 @@
 
 namespace {
 
-TEST(TypeAheadCriterion, QuotesAndEscapes) {
+TEST(TypeAheadCriterion, BindsTheTextAndEscapesItsWildcards) {
+    const QString criterion = QStringLiteral("title LIKE ? ESCAPE '!'");
     EXPECT_EQ(TypeAheadCriterion(QStringLiteral("TER")),
-              QStringLiteral("title LIKE 'TER%' ESCAPE '!'"));
+              (BoundSql{criterion, {QStringLiteral("TER%")}}));
     EXPECT_EQ(TypeAheadCriterion(QStringLiteral("O'B")),
-              QStringLiteral("title LIKE 'O''B%' ESCAPE '!'"));
+              (BoundSql{criterion, {QStringLiteral("O'B%")}}));
     EXPECT_EQ(TypeAheadCriterion(QStringLiteral("1_0%!")),
-              QStringLiteral("title LIKE '1!_0!%!!%' ESCAPE '!'"));
+              (BoundSql{criterion, {QStringLiteral("1!_0!%!!%")}}));
 }
 
 class TypeAheadFindTest : public CatalogueFixture {

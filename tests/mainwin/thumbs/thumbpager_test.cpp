@@ -38,7 +38,7 @@ protected:
         OpenCatalogue(m_catalogue);
         ASSERT_TRUE(m_catalogue.isAvailable());
         m_pager = std::make_unique<ThumbPager>(m_catalogue);
-        m_texts = {QString(kCompleteListSql), QStringLiteral("Shelvio:   Complete List   (0)")};
+        m_texts = {Selection::CompleteList(), QStringLiteral("Shelvio:   Complete List   (0)")};
     }
     QString idOf(int disc) const { return QString::number(m_ids[static_cast<size_t>(disc - 1)]); }
 
@@ -63,7 +63,7 @@ protected:
 
     std::vector<qint64> m_ids;
     std::unique_ptr<ThumbPager> m_pager;
-    SelectionTexts m_texts;
+    ShownSelection m_texts;
 };
 
 // One move of the view and what it must show afterwards.
@@ -76,7 +76,7 @@ struct Move {
     qint64 cursor;  // AbsolutePosition afterwards
 };
 
-ThumbStep Apply(ThumbPager& pager, Action action, SelectionTexts& texts) {
+ThumbStep Apply(ThumbPager& pager, Action action, ShownSelection& texts) {
     switch (action) {
         case Action::PageDown:
             return pager.NextDVD(KeyPageDown, texts);
@@ -211,7 +211,8 @@ TEST_F(ThumbPagerTest, EnteringStartsThePageAtTheShownDisc) {
     EXPECT_EQ(m_texts.caption, QStringLiteral("Shelvio:   Complete List   (30)"));
 
     // A disc outside the selection starts at the first disc.
-    m_texts.sql = QStringLiteral("SELECT * FROM dvd WHERE year > 1960 ORDER BY title");
+    m_texts.selection = Selection(QStringLiteral("Shelvio:   After 1960"),
+                                  {QStringLiteral("year > ?"), {1960}}, {SortKey::Title});
     ASSERT_TRUE(m_pager->EnterView(idOf(3), m_texts).status.isOk());
     EXPECT_EQ(page(), Discs(11, 20));
 }
@@ -258,11 +259,10 @@ TEST_F(ThumbPagerTest, CellsShowTitleYearToolTipAndCover) {
     open();
     WriteSetting(setting::Tip, QStringLiteral("Genre"));
 
-    ThumbStep step =
-        m_pager->FillThumbPage(true, QStringLiteral("Shelvio:   By Year"),
-                               QStringLiteral("SELECT * FROM dvd ORDER BY year"), m_texts);
+    const Selection byYear(QStringLiteral("Shelvio:   By Year"), {}, {SortKey::Year});
+    ThumbStep step = m_pager->FillThumbPage(true, byYear, m_texts);
     ASSERT_TRUE(step.status.isOk());
-    EXPECT_EQ(m_texts.sql, QStringLiteral("SELECT * FROM dvd ORDER BY year"));
+    EXPECT_EQ(m_texts.selection, byYear);
     EXPECT_EQ(m_texts.caption, QStringLiteral("Shelvio:   By Year   (2)"));
     EXPECT_EQ(m_pager->cell(0).caption, QStringLiteral("Alien - 1979"));
     EXPECT_EQ(m_pager->cell(0).id, QString::number(alien));
@@ -275,12 +275,25 @@ TEST_F(ThumbPagerTest, CellsShowTitleYearToolTipAndCover) {
 
     WriteSetting(setting::Tip, QStringLiteral("Library ID"));
     ASSERT_TRUE(m_pager
-                    ->FillThumbPage(true, QStringLiteral("Shelvio:   By Title"),
-                                    QStringLiteral("SELECT * FROM dvd ORDER BY title"), m_texts)
+                    ->FillThumbPage(true,
+                                    Selection(QStringLiteral("Shelvio:   By Title"), {},
+                                              {SortKey::Title, SortKey::Year}),
+                                    m_texts)
                     .status.isOk());
     // The stored title begins with spaces, so it sorts first.
     EXPECT_EQ(m_pager->cell(0).caption, QStringLiteral("Heat & Dust"));
     EXPECT_EQ(m_pager->cell(0).toolTip, QStringLiteral("A-7"));
+
+    // Only the order counts: a searched text that reads like one changes nothing.
+    ASSERT_TRUE(m_pager
+                    ->FillThumbPage(true,
+                                    Selection(QStringLiteral("Shelvio:   Search"),
+                                              {QStringLiteral("title <> ?"),
+                                               {QStringLiteral("x' ORDER BY year")}},
+                                              {SortKey::Title}),
+                                    m_texts)
+                    .status.isOk());
+    EXPECT_EQ(m_pager->cell(1).caption, QStringLiteral("Alien"));
 }
 
 TEST_F(ThumbPagerTest, AnEmptyOrFailedSelectionLeavesThePageButTakesTheStatement) {
@@ -288,18 +301,19 @@ TEST_F(ThumbPagerTest, AnEmptyOrFailedSelectionLeavesThePageButTakesTheStatement
     open();
     ASSERT_TRUE(m_pager->EnterView(idOf(1), m_texts).status.isOk());
 
-    const QString none = QStringLiteral("SELECT * FROM dvd WHERE year = 1800");
-    ThumbStep step = m_pager->FillThumbPage(true, QStringLiteral("Shelvio:   None"), none, m_texts);
+    const Selection none(QStringLiteral("Shelvio:   None"), {QStringLiteral("year = 1800"), {}},
+                         {});
+    ThumbStep step = m_pager->FillThumbPage(true, none, m_texts);
     EXPECT_TRUE(step.status.isOk());
     EXPECT_FALSE(step.pageChanged);
-    EXPECT_EQ(m_texts.sql, none);
+    EXPECT_EQ(m_texts.selection, none);
     EXPECT_EQ(m_texts.caption, QStringLiteral("Shelvio:   Complete List   (12)"));
     EXPECT_EQ(page(), Discs(1, 10));
 
-    const QString broken = QStringLiteral("SELECT * FROM nowhere");
-    step = m_pager->FillThumbPage(true, QStringLiteral("Shelvio:   Broken"), broken, m_texts);
+    const Selection broken(QStringLiteral("Shelvio:   Broken"), {}, {}, QStringLiteral("nowhere"));
+    step = m_pager->FillThumbPage(true, broken, m_texts);
     EXPECT_FALSE(step.status.isOk());
-    EXPECT_EQ(m_texts.sql, broken);
+    EXPECT_EQ(m_texts.selection, broken);
     EXPECT_EQ(page(), Discs(1, 10));
 
     // Paging after the failure reports it and leaves the page alone.
@@ -315,19 +329,16 @@ TEST_F(ThumbPagerTest, APageFromPartWayWrapsOnlyInALargerSelection) {
     open();
     ASSERT_TRUE(m_pager->EnterView(idOf(1), m_texts).status.isOk());
     ASSERT_TRUE(m_pager->recordset().Find(QStringLiteral("id = ") + idOf(5)).isOk());
-    ASSERT_TRUE(m_pager->FillThumbPage(true, kSameCaption, kKeepSelection, m_texts).status.isOk());
+    ASSERT_TRUE(m_pager->FillThumbPage(true, m_texts).status.isOk());
     EXPECT_EQ(page(), Discs(5, 11, 1, 3));
 
     // Ten discs: the rest of the page stays empty.
     runRaw(QStringLiteral("DELETE FROM dvd WHERE id = ") + idOf(11));
     m_texts.caption = QStringLiteral("Shelvio:   Complete List");
-    ASSERT_TRUE(m_pager
-                    ->FillThumbPage(true, QStringLiteral("Shelvio:   Complete List"),
-                                    QString(kCompleteListSql), m_texts)
-                    .status.isOk());
+    ASSERT_TRUE(m_pager->FillThumbPage(true, Selection::CompleteList(), m_texts).status.isOk());
     EXPECT_EQ(m_texts.caption, QStringLiteral("Shelvio:   Complete List   (10)"));
     ASSERT_TRUE(m_pager->recordset().Find(QStringLiteral("id = ") + idOf(5)).isOk());
-    ASSERT_TRUE(m_pager->FillThumbPage(true, kSameCaption, kKeepSelection, m_texts).status.isOk());
+    ASSERT_TRUE(m_pager->FillThumbPage(true, m_texts).status.isOk());
     EXPECT_EQ(page(), Discs(5, 10));
 }
 
@@ -366,10 +377,7 @@ TEST_F(ThumbPagerTest, TheLastPageOfAShortSelectionIsItsOnlyPage) {
 TEST_F(ThumbPagerTest, TheNormalViewOpensOnThePickedDisc) {
     addDiscs(7);
     open();
-    ASSERT_TRUE(
-        m_pager
-            ->FillThumbPage(true, QString(kCompleteListCaption), QString(kCompleteListSql), m_texts)
-            .status.isOk());
+    ASSERT_TRUE(m_pager->FillThumbPage(true, Selection::CompleteList(), m_texts).status.isOk());
     // Nothing highlighted yet: the first cell's disc.
     EXPECT_EQ(m_pager->thumbId(), NoThumbPicked);
     EXPECT_EQ(m_pager->ResolveThumbId(idOf(5)), idOf(1));
