@@ -82,7 +82,7 @@ Status CheckCatalogueFile(const QString& path) {
 
 void OpenCatalogue(Catalogue& catalogue) {
     // A backup killed part-way leaves its work files; no backup runs while the catalogue opens.
-    RemoveBackupLeftovers(ReadSetting(setting::DBPath), ReadSetting(setting::DBKPath));
+    RemoveBackupLeftovers(setting::DBPath.read(), setting::DBKPath.read());
     const Status status = openAndUpgrade(catalogue);
     catalogue.renewMainRecordset();
     catalogue.renewWorkRecordset();

@@ -126,13 +126,13 @@ ThumbStep ThumbPager::FillThumbPage(bool forward, const QString& caption, const 
     step.status = fillCells(count, texts.sql.contains(QLatin1StringView("ORDER BY year")));
     if (!step.status.isOk()) return step;
 
-    if (ReadSetting(setting::Remote) == QLatin1StringView("1")) return highlighted(step);
+    if (setting::Remote.read()) return highlighted(step);
     return step;
 }
 
 Status ThumbPager::fillCells(qint64 count, bool ordersByYear) {
     Recordset& rs = *m_recordset;
-    const QString tipField = TipField(ReadSetting(setting::Tip));
+    const QString tipField = TipField(setting::Tip.read());
     for (ThumbCell& cell : m_cells) {
         cell.shown = false;
         if (count <= OnePage && OffTheRows(rs)) {

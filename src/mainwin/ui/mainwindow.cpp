@@ -356,7 +356,7 @@ Status MainWindow::FillThumbPage(bool forward, const QString& caption, const QSt
 void MainWindow::ShowThumbView() {
     if (!isVisible()) return;
     if (m_id->text().trimmed().isEmpty()) m_thumbs->show();
-    WriteSetting(setting::View, settingvalue::ViewThumb);
+    setting::View.write(settingvalue::ViewThumb);
     thumbs::SelectionTexts texts = selectionTexts();
     const thumbs::ThumbStep step = m_thumbs->pager().EnterView(m_id->text(), texts);
     m_thumbs->show();
@@ -391,7 +391,7 @@ void MainWindow::NextDVD(int keyCode) {
     if (main.IsOpen()) {
         main.MoveNext().ignore();
         if (main.IsEOF()) {
-            if (WrapsAtEnd(ReadSetting(setting::SlideLoop), isSlideShowRunning())) {
+            if (WrapsAtEnd(setting::SlideLoop.read(), isSlideShowRunning())) {
                 main.MoveFirst().ignore();
             } else {
                 stopSlideShow();
@@ -430,7 +430,7 @@ void MainWindow::ShowNormalView() {
     if (!isVisible()) return;
     m_thumbs->hide();
     ShowDVD(kSameCaption, m_txtSQL->text());
-    WriteSetting(setting::View, settingvalue::ViewNormal);
+    setting::View.write(settingvalue::ViewNormal);
     bool isNumber = false;
     m_id->text().toLongLong(&isNumber);
     if (!isNumber) return;
@@ -472,8 +472,7 @@ void MainWindow::runQuickFilter(const QString& caption, const QString& sql) {
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     const KeyContext context{isThumbView() ? MainView::Thumbnail : MainView::Normal,
-                             ReadSetting(setting::Remote) == QLatin1StringView("1"),
-                             isSlideShowRunning(), windowTitle()};
+                             setting::Remote.read(), isSlideShowRunning(), windowTitle()};
     const KeyCommand command =
         m_keys.keyDown(KeyStrokeFromQt(event->key()), event->modifiers(), context);
     if (command.action == KeyAction::None) {
@@ -617,7 +616,7 @@ void MainWindow::keepRestoredShape() {
     const QRect frame = frameGeometry();
     const QRect screenArea = AvailableScreenArea(frame);
     const mainlayout::WindowShape shape = mainlayout::RestoredWindowShape(
-        qRound(frame.width() * twipsPerPixelX), ReadSetting(setting::Screen),
+        qRound(frame.width() * twipsPerPixelX), setting::Screen.read(),
         QSize(qFloor(screenArea.width() * twipsPerPixelX),
               qFloor(screenArea.height() * twipsPerPixelY)));
     const QSize outer(qRound(shape.width / twipsPerPixelX), qRound(shape.height / twipsPerPixelY));
