@@ -17,8 +17,6 @@ inline constexpr QLatin1StringView UpdateAtStartup{"At Startup"};
 inline constexpr QLatin1StringView UpdateEvery2Weeks{"Every 2 Weeks"};
 inline constexpr QLatin1StringView UpdateEveryMonth{"Every Month"};
 inline constexpr QLatin1StringView UpdateNever{"Never"};
-inline constexpr QLatin1StringView True{"True"};
-inline constexpr QLatin1StringView False{"False"};
 // The skin a first start chooses, a folder of the program's "Skins" folder.
 inline constexpr QLatin1StringView DefaultSkinFolder{"Default - Orange"};
 
