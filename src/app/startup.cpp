@@ -50,7 +50,7 @@ std::unique_ptr<MainWindow> RunStartup() {
     main->Initialise();
     main->show();
     main->activateWindow();
-    if (ReadSetting(setting::View) == settingvalue::ViewThumb) main->ShowThumbView();
+    if (setting::View.read() == settingvalue::ViewThumb) main->ShowThumbView();
     // Without a catalogue the main window opens empty and the settings window follows it,
     // on the database path. (An empty catalogue shows no disc either, and needs nothing.)
     if (!main->selection().shownDisc() && !TheCatalogue().isAvailable())

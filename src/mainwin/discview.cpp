@@ -154,8 +154,8 @@ QString TotalValueText(const QVariant& sum, const QLocale& locale) {
     return QStringLiteral("Total DVD Value:  ") + money + QStringLiteral("   ");
 }
 
-bool WrapsAtEnd(const QString& slideLoopSetting, bool slideShowRunning) {
-    return slideLoopSetting != QLatin1StringView("0") || !slideShowRunning;
+bool WrapsAtEnd(bool slideLoop, bool slideShowRunning) {
+    return slideLoop || !slideShowRunning;
 }
 
 Result<QString> GenreListText(const QString& genreList) {
@@ -201,6 +201,6 @@ std::optional<int> SlideIntervalMs(const QString& secondsText) {
     return static_cast<int>(std::nearbyint(seconds * 1000));
 }
 
-int SlideStepKey(const QString& slideThumbSetting) {
-    return slideThumbSetting == QLatin1StringView("True") ? 39 : 34;
+int SlideStepKey(std::optional<bool> slideThumb) {
+    return slideThumb.value_or(false) ? 39 : 34;
 }

@@ -58,7 +58,7 @@ QString TotalValueText(const QVariant& sum, const QLocale& locale = QLocale::sys
 
 // Whether moving past the last disc starts again at the first: always, except during a
 // slide show that is not set to loop.
-bool WrapsAtEnd(const QString& slideLoopSetting, bool slideShowRunning);
+bool WrapsAtEnd(bool slideLoop, bool slideShowRunning);
 
 // The additional information window.
 
@@ -86,5 +86,5 @@ QString SlideShowShortcutsText();
 // nearest whole number (halves to the even one), lies from 1 to 60. Nothing otherwise.
 std::optional<int> SlideIntervalMs(const QString& secondsText);
 // The key code each step of the show passes to NextDVD: 39 (next cell) when SlideThumb is
-// "True", otherwise 34 (next page). Both are one disc in the one-disc view.
-int SlideStepKey(const QString& slideThumbSetting);
+// true, otherwise (false or not set) 34 (next page). Both are one disc in the one-disc view.
+int SlideStepKey(std::optional<bool> slideThumb);

@@ -62,7 +62,7 @@ void PrepareProgramFolder(const QString& installFolder) {
     const QString home = ProgramFolder();
     QDir().mkpath(home);
     const QString catalogue = QString::fromUtf16(kCatalogueFileName);
-    const bool firstStart = ReadSetting(setting::DBPath).isEmpty();
+    const bool firstStart = setting::DBPath.read().isEmpty();
     const QStringList entries =
         QDir(installFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {

@@ -1,40 +1,8 @@
 #pragma once
 
+#include "shell/settings.h"
+
 #include <QLatin1StringView>
-
-// Names of the values kept under the program's settings key. Every value is text;
-// the empty text means "not set".
-namespace setting {
-inline constexpr QLatin1StringView Skin{"Skin"};
-inline constexpr QLatin1StringView DBPath{"DBPath"};
-inline constexpr QLatin1StringView DBKPath{"DBKPath"};
-inline constexpr QLatin1StringView DefOwner{"DefOwner"};
-inline constexpr QLatin1StringView Remote{"Remote"};
-inline constexpr QLatin1StringView Tip{"Tip"};
-inline constexpr QLatin1StringView View{"View"};
-inline constexpr QLatin1StringView Screen{"Screen"};
-inline constexpr QLatin1StringView SlideSec{"SlideSec"};
-inline constexpr QLatin1StringView SlideLoop{"SlideLoop"};
-inline constexpr QLatin1StringView SlideThumb{"SlideThumb"};
-inline constexpr QLatin1StringView PgSize{"PgSize"};
-inline constexpr QLatin1StringView mrgTop{"mrgTop"};
-inline constexpr QLatin1StringView mrgBtm{"mrgBtm"};
-inline constexpr QLatin1StringView mrgLft{"mrgLft"};
-inline constexpr QLatin1StringView mrgRt{"mrgRt"};
-inline constexpr QLatin1StringView PicDir{"PicDir"};
-inline constexpr QLatin1StringView VobDir{"VobDir"};
-inline constexpr QLatin1StringView Update{"Update"};
-inline constexpr QLatin1StringView UpdateDt{"UpdateDt"};
-
-// Web hosts: settings with built-in defaults, so tests can point them at a local server.
-inline constexpr QLatin1StringView CatalogueSite{"CatalogueSite"};
-inline constexpr QLatin1StringView CatalogueImageSite{"CatalogueImageSite"};
-inline constexpr QLatin1StringView TrailerSite{"TrailerSite"};
-inline constexpr QLatin1StringView VideoDetectiveSite{"VideoDetectiveSite"};
-inline constexpr QLatin1StringView TotalEClipsSite{"TotalEClipsSite"};
-inline constexpr QLatin1StringView TrailerHostSite{"TrailerHostSite"};
-inline constexpr QLatin1StringView VendorSite{"VendorSite"};
-}  // namespace setting
 
 // Fixed texts of some values.
 namespace settingvalue {
@@ -49,11 +17,68 @@ inline constexpr QLatin1StringView UpdateAtStartup{"At Startup"};
 inline constexpr QLatin1StringView UpdateEvery2Weeks{"Every 2 Weeks"};
 inline constexpr QLatin1StringView UpdateEveryMonth{"Every Month"};
 inline constexpr QLatin1StringView UpdateNever{"Never"};
-inline constexpr QLatin1StringView True{"True"};
-inline constexpr QLatin1StringView False{"False"};
-// Defaults written when the value is first needed.
-inline constexpr QLatin1StringView DefaultSlideSec{"3"};
-inline constexpr QLatin1StringView DefaultSlideLoop{"1"};
-inline constexpr QLatin1StringView DefaultMargin{"0.25"};
+// The skin a first start chooses, a folder of the program's "Skins" folder.
 inline constexpr QLatin1StringView DefaultSkinFolder{"Default - Orange"};
+
+inline constexpr QLatin1StringView TipChoices[] = {
+    QLatin1StringView("Actors"),   QLatin1StringView("Aspect Ratio"), QLatin1StringView("Director"),
+    QLatin1StringView("Genre"),    QLatin1StringView("Library ID"),   QLatin1StringView("Notes"),
+    QLatin1StringView("Rating"),   QLatin1StringView("Run Time"),     QLatin1StringView("Stars"),
+    QLatin1StringView("Synopsis"), QLatin1StringView("Year")};
+inline constexpr QLatin1StringView ViewChoices[] = {ViewNormal, ViewThumb};
+inline constexpr QLatin1StringView ScreenChoices[] = {ScreenFull, ScreenWide};
+inline constexpr QLatin1StringView PageChoices[] = {PageLetter, PageA4};
 }  // namespace settingvalue
+
+// The values kept under the program's settings key: name, kind and default (see
+// SettingKind). A default the program computes (a path in the program folder) is written by
+// the code that needs it and is "" here.
+namespace setting {
+// Path of the skin folder, ending with a separator; a first start writes the default skin.
+inline constexpr TextSetting Skin{QLatin1StringView("Skin"), {}};
+// The catalogue and its backup; the first connection writes the program folder's files.
+inline constexpr TextSetting DBPath{QLatin1StringView("DBPath"), {}};
+inline constexpr TextSetting DBKPath{QLatin1StringView("DBKPath"), {}};
+// Proposed for a new disc; the search window writes the first owner when it is empty.
+inline constexpr TextSetting DefOwner{QLatin1StringView("DefOwner"), {}};
+inline constexpr FlagSetting Remote{QLatin1StringView("Remote"), QLatin1StringView("0")};
+// What the thumbnail tool tips show; "" (the library ID there, "Year" in the settings window).
+inline constexpr ChoiceSetting Tip{QLatin1StringView("Tip"), {}, settingvalue::TipChoices};
+inline constexpr ChoiceSetting View{QLatin1StringView("View"), settingvalue::ViewNormal,
+                                    settingvalue::ViewChoices};
+inline constexpr ChoiceSetting Screen{QLatin1StringView("Screen"), settingvalue::ScreenFull,
+                                      settingvalue::ScreenChoices};
+// Seconds between slides as typed ("1" to "60"); the slide show dialog checks the number.
+inline constexpr TextSetting SlideSec{QLatin1StringView("SlideSec"), QLatin1StringView("3")};
+inline constexpr FlagSetting SlideLoop{QLatin1StringView("SlideLoop"), QLatin1StringView("1")};
+// Each slide of the thumbnail view moves a disc ("True") or a page ("False"); not set, the
+// show moves a page and its dialog proposes a disc.
+inline constexpr YesNoSetting SlideThumb{QLatin1StringView("SlideThumb"), {}};
+inline constexpr ChoiceSetting PgSize{QLatin1StringView("PgSize"), settingvalue::PageLetter,
+                                      settingvalue::PageChoices};
+// Print margins in inches, as decimal text.
+inline constexpr TextSetting mrgTop{QLatin1StringView("mrgTop"), QLatin1StringView("0.25")};
+inline constexpr TextSetting mrgBtm{QLatin1StringView("mrgBtm"), QLatin1StringView("0.25")};
+inline constexpr TextSetting mrgLft{QLatin1StringView("mrgLft"), QLatin1StringView("0.25")};
+inline constexpr TextSetting mrgRt{QLatin1StringView("mrgRt"), QLatin1StringView("0.25")};
+// The picture to store as the cover of the disc being entered, or "DB" to keep the stored one.
+inline constexpr TextSetting PicDir{QLatin1StringView("PicDir"), {}};
+inline constexpr TextSetting VobDir{QLatin1StringView("VobDir"), {}};
+// The update schedule, one of the Update… texts: anything else checks never. The start-up
+// writes the default, with today as UpdateDt, when it is empty.
+inline constexpr TextSetting Update{QLatin1StringView("Update"), settingvalue::UpdateAtStartup};
+// The last update check; not set or unreadable, there was none.
+inline constexpr DateSetting UpdateDt{QLatin1StringView("UpdateDt"), {}};
+
+// Web hosts, so a user can follow a site that moves and tests can point at a local server.
+inline constexpr SiteAddressSetting CatalogueSite{QLatin1StringView("CatalogueSite"),
+                                                  QLatin1StringView("https://www.dvdempire.com")};
+inline constexpr SiteAddressSetting CatalogueImageSite{
+    QLatin1StringView("CatalogueImageSite"), QLatin1StringView("https://images.dvdempire.com")};
+inline constexpr SiteAddressSetting TrailerSite{QLatin1StringView("TrailerSite"), {}};
+inline constexpr SiteAddressSetting VideoDetectiveSite{QLatin1StringView("VideoDetectiveSite"), {}};
+inline constexpr SiteAddressSetting TotalEClipsSite{QLatin1StringView("TotalEClipsSite"), {}};
+inline constexpr SiteAddressSetting TrailerHostSite{QLatin1StringView("TrailerHostSite"), {}};
+inline constexpr SiteAddressSetting VendorSite{QLatin1StringView("VendorSite"),
+                                               QLatin1StringView("https://www.shelvio.com")};
+}  // namespace setting

@@ -102,7 +102,7 @@ public:
 private:
     void fallBackToDefault() {
         m_fellBack = true;
-        WriteSetting(setting::Skin, DefaultSkinPath());
+        setting::Skin.write(DefaultSkinPath());
         m_state.SkinPath = DefaultSkinPath();
         loadPicture(kNarrowBackground, m_state.SkinBackPicture);
     }
@@ -115,7 +115,7 @@ private:
 void replaceOldSkin(SkinState& state) {
     // Stored before the message: a program ended while the box is up (or killed as it
     // waits) starts on the default skin next time instead of saying the same again.
-    WriteSetting(setting::Skin, DefaultSkinPath());
+    setting::Skin.write(DefaultSkinPath());
     state.SkinPath = DefaultSkinPath();
     ShowInfo(QStringLiteral("The default skin has been reapplied.") + QStringLiteral("\r\n") +
              QStringLiteral("Please download skins again to work with the latest update."));
@@ -166,11 +166,11 @@ void LoadSkin(SkinState& state, QSize screen, const std::function<void(int)>& pr
     };
     state = SkinState{};
 
-    QString skin = ReadSetting(setting::Skin);
+    QString skin = setting::Skin.read();
     if (skin.isEmpty()) {
         CreateSettingsKey();
         skin = DefaultSkinPath();
-        WriteSetting(setting::Skin, skin);
+        setting::Skin.write(skin);
     }
     state.SkinPath = withTrailingSeparator(skin);
 
@@ -203,7 +203,7 @@ void LoadSkin(SkinState& state, QSize screen, const std::function<void(int)>& pr
 void ChooseSkin(SkinState& state, const QString& name, QSize screen) {
     state = SkinState{};
     state.SkinPath = SkinPathFor(name);
-    WriteSetting(setting::Skin, state.SkinPath);
+    setting::Skin.write(state.SkinPath);
 
     // Every file would fail for the same reason; one message says it.
     if (!QFileInfo(state.SkinPath).isDir()) {

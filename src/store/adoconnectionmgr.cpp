@@ -14,11 +14,11 @@ QString DefaultBackupPath() {
 std::unique_ptr<Connection> ADOConnectionMgr::CreateConnection() const {
     auto connection = std::make_unique<Connection>();
     connection->SetCursorLocation(CursorLocation::Server);
-    if (ReadSetting(setting::DBPath).isEmpty()) {
-        WriteSetting(setting::DBPath, DefaultCataloguePath());
-        WriteSetting(setting::DBKPath, DefaultBackupPath());
+    if (setting::DBPath.read().isEmpty()) {
+        setting::DBPath.write(DefaultCataloguePath());
+        setting::DBKPath.write(DefaultBackupPath());
     }
-    QString path = ReadSetting(setting::DBPath);
+    QString path = setting::DBPath.read();
     // Without a settings key nothing was stored; the default file is still the one to open.
     if (path.isEmpty()) path = DefaultCataloguePath();
     connection->SetConnectionString(ConnectionStringFor(path));

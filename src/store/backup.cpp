@@ -106,7 +106,7 @@ void removeLeftovers(const QString& resolvedCatalogue, const QString& resolvedBa
 }  // namespace
 
 bool AcceptBackupPaths(const QString& backupPath, const QString& cataloguePath) {
-    WriteSetting(setting::DBKPath, backupPath);
+    setting::DBKPath.write(backupPath);
     if (backupPath != cataloguePath) return true;
     ShowInfo(QStringLiteral("Backup database must be different than main database."));
     return false;
@@ -182,8 +182,7 @@ void RemoveBackupLeftovers(const QString& cataloguePath, const QString& backupPa
 void BackupAndRepair(Catalogue& catalogue, const std::function<void()>& showSameSelection) {
     const BusyPointer busy;
     catalogue.close();
-    const Status status =
-        CompactAndBackUp(ReadSetting(setting::DBPath), ReadSetting(setting::DBKPath));
+    const Status status = CompactAndBackUp(setting::DBPath.read(), setting::DBKPath.read());
     if (!status) ShowError(status.error().number, status.error().description);
     // The file the user had is the catalogue either way: open it again and go on.
     OpenCatalogue(catalogue);

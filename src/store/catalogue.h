@@ -47,11 +47,12 @@ inline Recordset& WorkRecordset() {
 // The seven award genres, in the order the upgrade adds them.
 const QStringList& AwardGenres();
 
-// Whether the file at `path` opens as a catalogue, tried on a connection of its own so the
-// open catalogue is left as it is; the failure says why not.
+// Whether the file at `path` opens as a catalogue (one made by a newer program does not),
+// tried on a connection of its own so the open catalogue is left as it is; the failure says
+// why not.
 Status CheckCatalogueFile(const QString& path);
 
-// Opens the catalogue on DBPath and brings an older one up to date (covers moved into a
-// table of their own, award genres, the best-picture column folded into the genre lists). On
-// failure the error box is shown and the connection string is left empty.
+// Opens the catalogue on DBPath and brings an older one up to date, step by step (see
+// store/schema.h); one made by a newer program is refused and left unchanged. On failure
+// the error box is shown and the connection string is left empty.
 void OpenCatalogue(Catalogue& catalogue = TheCatalogue());

@@ -3,32 +3,18 @@
 #include "shell/settingnames.h"
 #include "shell/settings.h"
 
-#include <QRegularExpression>
-
 UpdateFlags& UpdateState() {
     static UpdateFlags flags;
     return flags;
 }
 
-std::optional<QDate> ReadUpdateDate(const QString& text) {
-    static const QRegularExpression form(
-        QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
-    const QRegularExpressionMatch match = form.match(text);
-    if (match.hasMatch()) {
-        const QDate date(match.captured(3).toInt(), match.captured(1).toInt(),
-                         match.captured(2).toInt());
-        if (date.isValid()) return date;
-    }
-    return std::nullopt;
-}
-
 QString EnsureUpdateSchedule(const QDate& today) {
-    if (ReadSetting(setting::Update).isEmpty()) {
+    if (!setting::Update.isSet()) {
         CreateSettingsKey();
-        WriteSetting(setting::Update, QString(settingvalue::UpdateAtStartup));
-        WriteSetting(setting::UpdateDt, today);
+        setting::Update.writeDefault();
+        setting::UpdateDt.write(today);
     }
-    return ReadSetting(setting::Update);
+    return setting::Update.read();
 }
 
 bool UpdateIsDue(const QString& schedule, const std::optional<QDate>& lastCheck,
@@ -50,5 +36,5 @@ bool UpdateIsDue(const QString& schedule, const std::optional<QDate>& lastCheck,
 
 void ApplyUpdateSchedule(UpdateFlags& flags, const QDateTime& now) {
     const QString schedule = EnsureUpdateSchedule(now.toLocalTime().date());
-    flags.NoUpdate = !UpdateIsDue(schedule, ReadUpdateDate(ReadSetting(setting::UpdateDt)), now);
+    flags.NoUpdate = !UpdateIsDue(schedule, setting::UpdateDt.read(), now);
 }

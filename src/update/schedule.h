@@ -14,10 +14,6 @@ struct UpdateFlags {
 };
 UpdateFlags& UpdateState();
 
-// Reads the date of the last check as it is stored ("mm/dd/yyyy"; leading zeros optional);
-// empty when the text is no such date.
-std::optional<QDate> ReadUpdateDate(const QString& text);
-
 // Writes the first-use defaults when Update is empty: creates the settings key, then
 // Update = "At Startup" and UpdateDt = today. Returns Update as stored afterwards.
 QString EnsureUpdateSchedule(const QDate& today);

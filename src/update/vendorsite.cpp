@@ -1,10 +1,9 @@
 #include "update/vendorsite.h"
 
 #include "shell/settingnames.h"
-#include "shell/sitesetting.h"
 
 QUrl VendorSiteUrl() {
-    QUrl url(SiteSetting(setting::VendorSite, kDefaultVendorSite), QUrl::StrictMode);
+    QUrl url(setting::VendorSite.read(), QUrl::StrictMode);
     QString path = url.path();
     if (!path.endsWith(QLatin1Char('/'))) url.setPath(path + QLatin1Char('/'));
     return url;

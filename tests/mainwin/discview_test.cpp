@@ -157,10 +157,10 @@ TEST(DiscView, BannerStarsTipAndTotal) {
     EXPECT_EQ(TotalValueText(1234.5, us), QStringLiteral("Total DVD Value:  $1,234.50   "));
     EXPECT_EQ(TotalValueText(QVariant(), us), QStringLiteral("Total DVD Value:     "));
 
-    EXPECT_TRUE(WrapsAtEnd(QStringLiteral("0"), false));
-    EXPECT_FALSE(WrapsAtEnd(QStringLiteral("0"), true));
-    EXPECT_TRUE(WrapsAtEnd(QStringLiteral("1"), true));
-    EXPECT_TRUE(WrapsAtEnd(QString(), true));
+    // SlideLoop's texts ("0" off, anything else on) are read by the settings table.
+    EXPECT_TRUE(WrapsAtEnd(false, false));
+    EXPECT_FALSE(WrapsAtEnd(false, true));
+    EXPECT_TRUE(WrapsAtEnd(true, true));
 }
 
 }  // namespace

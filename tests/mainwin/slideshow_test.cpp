@@ -43,9 +43,9 @@ TEST(SlideShowRules, SecondsFromOneToSixty) {
 }
 
 TEST(SlideShowRules, StepKeyAndShortcutsText) {
-    EXPECT_EQ(SlideStepKey(QStringLiteral("True")), 39);
-    EXPECT_EQ(SlideStepKey(QStringLiteral("False")), 34);
-    EXPECT_EQ(SlideStepKey(QString()), 34);  // not set: page by page
+    EXPECT_EQ(SlideStepKey(true), 39);
+    EXPECT_EQ(SlideStepKey(false), 34);
+    EXPECT_EQ(SlideStepKey(std::nullopt), 34);  // not set: page by page
     EXPECT_EQ(SlideShowShortcutsText(),
               QStringLiteral("Key         Function\r"
                              "-------------------------------------------\r"

@@ -63,6 +63,7 @@ protected:
         m_catalogue.close();
         QFile::remove(m_path);
         ASSERT_TRUE(CreateCatalogueFile(m_path, false).isOk());
+        runRaw(QStringLiteral("PRAGMA user_version = 0"));  // from before versions
         runRaw(QStringLiteral("INSERT INTO genre (genre) VALUES ('Comedy'), ('Drama')"));
         if (withBestPicture)
             runRaw(QStringLiteral("ALTER TABLE dvd ADD COLUMN bestpic ") + bestPictureType);
@@ -154,7 +155,9 @@ protected:
     // A catalogue from before the table of covers: each cover in its disc's row.
     void makeCatalogueWithCoversInTheRows() {
         m_newLayout = tableOfCovers();
-        runRaw(QStringLiteral("DROP TRIGGER dvd_delete_cover; DROP TABLE dvd_cover;"));
+        runRaw(
+            QStringLiteral("DROP TRIGGER dvd_delete_cover; DROP TABLE dvd_cover; "
+                           "PRAGMA user_version = 0;"));
         m_heat = addDisc(QStringLiteral("Heat"), 1995, QStringLiteral("cover"),
                          QStringLiteral("X'FFD801'"));
         m_ran = addDisc(QStringLiteral("Ran"), 1985);

@@ -66,14 +66,6 @@ TEST(UpdateIsDue, ScheduleTable) {
             << c.what;
 }
 
-TEST(ReadUpdateDate, ReadsTheStoredFormAndRefusesTheRest) {
-    EXPECT_EQ(ReadUpdateDate(QStringLiteral("03/01/2024")), QDate(2024, 3, 1));
-    EXPECT_EQ(ReadUpdateDate(QStringLiteral("3/1/2024")), QDate(2024, 3, 1));
-    EXPECT_EQ(ReadUpdateDate(QStringLiteral("12/31/2023")), QDate(2023, 12, 31));
-    for (const char* text : {"", "soon", "31/12/2023", "02/30/2024", "2024-03-01", "3/1/24"})
-        EXPECT_EQ(ReadUpdateDate(QString::fromLatin1(text)), std::nullopt) << text;
-}
-
 class ApplyUpdateScheduleTest : public TestEnvironment {};
 
 TEST_F(ApplyUpdateScheduleTest, FirstStartWritesAtStartupAndTodayThenChecks) {

@@ -1,6 +1,7 @@
 #include "cataloguebuilder.h"
 
 #include "store/database.h"
+#include "store/schema.h"
 
 #include <QFile>
 
@@ -42,6 +43,8 @@ Status CreateCatalogueFile(const QString& path, bool withSeed) {
     }
     QString script = QStringLiteral("BEGIN;\n") + schema;
     if (withSeed) script += resourceText(QStringLiteral("seed.sql"));
+    // A new file has the latest layout: no upgrade step is left for it.
+    script += QStringLiteral("\nPRAGMA user_version = %1;").arg(kCatalogueVersion);
     script += QStringLiteral("\nCOMMIT;");
     char* message = nullptr;
     const int rc = sqlite3_exec(raw, script.toUtf8().constData(), nullptr, nullptr, &message);

@@ -353,20 +353,18 @@ void SettingsWindow::applySkin() {
 }
 
 void SettingsWindow::load() {
-    m_cSize->setCurrentText(ReadSetting(setting::Screen) == settingvalue::ScreenWide
-                                ? QString(settingvalue::ScreenWide)
-                                : QString(settingvalue::ScreenFull));
-    m_ckRemote->setChecked(ReadSetting(setting::Remote) == QLatin1StringView("1"));
-    const QString tip = ReadSetting(setting::Tip);
+    m_cSize->setCurrentText(setting::Screen.read());
+    m_ckRemote->setChecked(setting::Remote.read());
+    const QString tip = setting::Tip.read();
     const int tipIndex = m_cTip->findText(tip.isEmpty() ? QStringLiteral("Year") : tip);
     m_cTip->setCurrentIndex(tipIndex >= 0 ? tipIndex : m_cTip->findText(QStringLiteral("Year")));
 
     LoadList();
     LoadListG();
 
-    m_loadedPath = ReadSetting(setting::DBPath);
+    m_loadedPath = setting::DBPath.read();
     m_txtDBPath->setText(m_loadedPath);
-    m_txtDBKPath->setText(ReadSetting(setting::DBKPath));
+    m_txtDBKPath->setText(setting::DBKPath.read());
 }
 
 void SettingsWindow::LoadList() {
@@ -398,10 +396,9 @@ void SettingsWindow::done(int result) {
 
 void SettingsWindow::save() {
     // The display settings are kept even when the paths are refused.
-    WriteSetting(setting::Screen, m_cSize->currentText());
-    WriteSetting(setting::Remote,
-                 m_ckRemote->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    WriteSetting(setting::Tip, m_cTip->currentText());
+    setting::Screen.write(m_cSize->currentText());
+    setting::Remote.write(m_ckRemote->isChecked());
+    setting::Tip.write(m_cTip->currentText());
 
     const QString databasePath = m_txtDBPath->text();
     if (m_txtDBKPath->text() == databasePath) {
@@ -426,8 +423,8 @@ void SettingsWindow::save() {
             return;
         }
     }
-    WriteSetting(setting::DBPath, databasePath);
-    WriteSetting(setting::DBKPath, m_txtDBKPath->text());
+    setting::DBPath.write(databasePath);
+    setting::DBKPath.write(m_txtDBKPath->text());
 
     // Closed first: when the new catalogue cannot be opened, the main window opens the
     // settings again on the path.
@@ -491,7 +488,7 @@ void SettingsWindow::deleteEntry(NameDialog::List list) {
 void SettingsWindow::setDefaultOwner() {
     const std::optional<ReferenceEntry> entry = selectedEntry(m_lstOwners);
     if (!entry) return;
-    WriteSetting(setting::DefOwner, entry->name);
+    setting::DefOwner.write(entry->name);
     ShowInfo(entry->name + QStringLiteral(" has been set as the Default Owner."));
 }
 

@@ -84,7 +84,7 @@ entry::EntryCheck checkOf(const DiscEntry& disc, const QString& rating, bool has
 
 // The folder the cover dialog starts in: the pending cover's folder, if there is one.
 QString coverDialogFolder() {
-    const QString pending = ReadSetting(setting::PicDir);
+    const QString pending = setting::PicDir.read();
     if (pending.isEmpty() || pending == settingvalue::PicDirKeepStored) return {};
     const QFileInfo info(pending);
     return info.isDir() ? info.filePath() : info.path();
@@ -249,11 +249,11 @@ void EntryForm::loadDisc() {
             showEntry(disc);
             genreValue = disc.genreList;
             m_cover->setPixmap(m_main.coverPicture());
-            WriteSetting(setting::PicDir, settingvalue::PicDirKeepStored);
+            setting::PicDir.write(settingvalue::PicDirKeepStored);
         }
     } else {
         setWindowTitle(QStringLiteral("New DVD Entry"));
-        m_cbOwner->setCurrentText(ReadSetting(setting::DefOwner));
+        m_cbOwner->setCurrentText(setting::DefOwner.read());
         m_catalogue.workRecordset().Close();
         m_DTPurch->setDate(QDate::currentDate());
     }
@@ -336,7 +336,7 @@ void EntryForm::save() {
     Recordset& rows = m_catalogue.mainRecordset();
     if (m_editMode) {
         if (Status s = rows.Update(); !s) return reportSaveFailure(s.error());
-        if (Status s = SetVals(rows, disc, ReadSetting(setting::PicDir)); !s)
+        if (Status s = SetVals(rows, disc, setting::PicDir.read()); !s)
             return reportSaveFailure(s.error());
         closeAndReturn();
         return;
@@ -350,7 +350,7 @@ void EntryForm::save() {
 
 void EntryForm::addNewDisc(const DiscEntry& disc) {
     Recordset& rows = m_catalogue.mainRecordset();
-    if (Status s = AddNewDisc(rows, disc, ReadSetting(setting::PicDir)); !s)
+    if (Status s = AddNewDisc(rows, disc, setting::PicDir.read()); !s)
         return reportSaveFailure(s.error());
     m_main.ShowDVD();
     m_main.FrmResize();
@@ -404,7 +404,7 @@ void EntryForm::insertCover() {
         return;
     }
     showCoverFile(*file);
-    WriteSetting(setting::PicDir, *file);
+    setting::PicDir.write(*file);
 }
 
 void EntryForm::pasteCover() {
@@ -417,7 +417,7 @@ void EntryForm::pasteCover() {
         return;
     }
     showCoverFile(*file);
-    WriteSetting(setting::PicDir, *file);
+    setting::PicDir.write(*file);
 }
 
 void EntryForm::showCoverFile(const QString& path) {

@@ -166,7 +166,7 @@ bool DownloadCover(TitleLookupTarget& target, const QString& address) {
         return false;
     }
     target.showCoverFile(path);
-    WriteSetting(setting::PicDir, path);
+    setting::PicDir.write(path);
     return true;
 }
 

@@ -135,13 +135,13 @@ ThumbStep ThumbPager::fill(bool forward, const Selection* opening, ShownSelectio
     step.status = fillCells(count, shown.selection.isYearFirst());
     if (!step.status.isOk()) return step;
 
-    if (ReadSetting(setting::Remote) == QLatin1StringView("1")) return highlighted(step);
+    if (setting::Remote.read()) return highlighted(step);
     return step;
 }
 
 Status ThumbPager::fillCells(qint64 count, bool ordersByYear) {
     Recordset& rs = *m_recordset;
-    const QString tipField = TipField(ReadSetting(setting::Tip));
+    const QString tipField = TipField(setting::Tip.read());
     for (ThumbCell& cell : m_cells) {
         cell.shown = false;
         if (count <= OnePage && OffTheRows(rs)) {

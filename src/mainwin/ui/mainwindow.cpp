@@ -380,7 +380,7 @@ Status MainWindow::FillThumbPage(bool forward, const Selection& selection) {
 void MainWindow::ShowThumbView() {
     if (!isVisible()) return;
     if (m_id->text().trimmed().isEmpty()) m_thumbs->show();
-    WriteSetting(setting::View, settingvalue::ViewThumb);
+    setting::View.write(settingvalue::ViewThumb);
     thumbs::ShownSelection shown = shownSelection();
     const thumbs::ThumbStep step = m_thumbs->pager().EnterView(m_id->text(), shown);
     m_thumbs->show();
@@ -415,7 +415,7 @@ void MainWindow::NextDVD(int keyCode) {
     if (main.IsOpen()) {
         main.MoveNext().ignore();
         if (main.IsEOF()) {
-            if (WrapsAtEnd(ReadSetting(setting::SlideLoop), isSlideShowRunning())) {
+            if (WrapsAtEnd(setting::SlideLoop.read(), isSlideShowRunning())) {
                 main.MoveFirst().ignore();
             } else {
                 stopSlideShow();
@@ -454,7 +454,7 @@ void MainWindow::ShowNormalView() {
     if (!isVisible()) return;
     m_thumbs->hide();
     ReopenDVD();
-    WriteSetting(setting::View, settingvalue::ViewNormal);
+    setting::View.write(settingvalue::ViewNormal);
     if (!m_selection.shownDisc()) return;
     m_thumbId->setText(m_thumbs->pager().ResolveThumbId(m_id->text()));
     Recordset& main = m_catalogue.mainRecordset();
@@ -493,8 +493,7 @@ void MainWindow::runQuickFilter(const Selection& selection) {
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     const KeyContext context{isThumbView() ? MainView::Thumbnail : MainView::Normal,
-                             ReadSetting(setting::Remote) == QLatin1StringView("1"),
-                             isSlideShowRunning(), windowTitle()};
+                             setting::Remote.read(), isSlideShowRunning(), windowTitle()};
     const KeyCommand command =
         m_keys.keyDown(KeyStrokeFromQt(event->key()), event->modifiers(), context);
     if (command.action == KeyAction::None) {
@@ -637,7 +636,7 @@ void MainWindow::keepRestoredShape() {
     const QRect frame = frameGeometry();
     const QRect screenArea = AvailableScreenArea(frame);
     const mainlayout::WindowShape shape = mainlayout::RestoredWindowShape(
-        qRound(frame.width() * twipsPerPixelX), ReadSetting(setting::Screen),
+        qRound(frame.width() * twipsPerPixelX), setting::Screen.read(),
         QSize(qFloor(screenArea.width() * twipsPerPixelX),
               qFloor(screenArea.height() * twipsPerPixelY)));
     const QSize outer(qRound(shape.width / twipsPerPixelX), qRound(shape.height / twipsPerPixelY));

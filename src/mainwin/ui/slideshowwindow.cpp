@@ -98,13 +98,12 @@ void SlideShowWindow::applySkin() {
 }
 
 void SlideShowWindow::load() {
-    if (ReadSetting(setting::SlideSec).isEmpty()) {
-        WriteSetting(setting::SlideSec, settingvalue::DefaultSlideSec);
-        WriteSetting(setting::SlideLoop, settingvalue::DefaultSlideLoop);
+    if (!setting::SlideSec.isSet()) {
+        setting::SlideSec.writeDefault();
+        setting::SlideLoop.writeDefault();
     }
     // With the remote the box starts empty, ready for the remote's digits.
-    if (ReadSetting(setting::Remote) != QLatin1StringView("1"))
-        m_txtSec->setText(ReadSetting(setting::SlideSec));
+    if (!setting::Remote.read()) m_txtSec->setText(setting::SlideSec.read());
 
     // The loop setting taken as a number, as the check box's state: a text that is no
     // number counts as 0, a number other than 0 or 1 is no state of the box.
@@ -116,7 +115,7 @@ void SlideShowWindow::load() {
     }
     m_ckLoop->setChecked(isNumber && loop == 1);
 
-    if (ReadSetting(setting::SlideThumb) == settingvalue::False)
+    if (setting::SlideThumb.read() == false)
         m_oPg->setChecked(true);
     else
         m_oDVD->setChecked(true);
@@ -129,11 +128,9 @@ void SlideShowWindow::okClicked() {
         m_txtSec->setFocus();
         return;
     }
-    WriteSetting(setting::SlideSec, m_txtSec->text());
-    WriteSetting(setting::SlideLoop,
-                 m_ckLoop->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    WriteSetting(setting::SlideThumb,
-                 m_oDVD->isChecked() ? settingvalue::True : settingvalue::False);
+    setting::SlideSec.write(m_txtSec->text());
+    setting::SlideLoop.write(m_ckLoop->isChecked());
+    setting::SlideThumb.write(m_oDVD->isChecked());
     accept();
     ShowInfoTitled(kSlideShortcutsTitle, SlideShowShortcutsText());
     StartSlideShow(m_main, *interval);
@@ -161,7 +158,7 @@ void ConnectSlideShowTick(MainWindow& main) {
     auto* tick = new QObject(timer);
     tick->setObjectName(kTickName);
     QObject::connect(timer, &QTimer::timeout, tick,
-                     [&main] { main.NextDVD(SlideStepKey(ReadSetting(setting::SlideThumb))); });
+                     [&main] { main.NextDVD(SlideStepKey(setting::SlideThumb.read())); });
 }
 
 void StartSlideShow(MainWindow& main, int intervalMs) {

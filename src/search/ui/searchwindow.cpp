@@ -442,10 +442,10 @@ void SearchWindow::fillLists() {
     } else {
         for (const ReferenceEntry& owner : *owners) m_cbOwner->addItem(owner.name);
         // The first owner becomes the default owner when there is none yet.
-        if (ReadSetting(setting::DefOwner).isEmpty() && !owners->empty())
-            WriteSetting(setting::DefOwner, owners->front().name);
+        if (setting::DefOwner.read().isEmpty() && !owners->empty())
+            setting::DefOwner.write(owners->front().name);
     }
-    m_cbOwner->setCurrentText(ReadSetting(setting::DefOwner));
+    m_cbOwner->setCurrentText(setting::DefOwner.read());
 
     const Result<std::vector<ReferenceEntry>> genres = ReadGenres(m_catalogue);
     if (!genres) return ShowError(genres.error().number, genres.error().description);

@@ -14,7 +14,7 @@ namespace {
 constexpr Qt::KeyboardModifiers kHeld = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 
 bool remoteSetting() {
-    return ReadSetting(setting::Remote) == QLatin1StringView("1");
+    return setting::Remote.read();
 }
 
 bool isModifierKey(int key) {
