@@ -247,7 +247,7 @@ void prepareSettings(const QString& skin) {
 }
 
 int shootOneSkin(const QString& outFolder, const QString& skin, bool empty) {
-    InstallServices(std::make_unique<WidgetServices>());
+    InstallServices(std::make_unique<WidgetServices>(SkinMessageBox));
     PrepareProgramFolder(QStringLiteral(SHELVIO_RESOURCE_DIR));
     prepareSettings(skin);
     FixtureDiscIds ids;
