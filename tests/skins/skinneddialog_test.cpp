@@ -138,8 +138,8 @@ TEST_F(SkinnedDialogTest, MessageBoxesWearTheSkinAndKeepTheirTextsAndAnswers) {
             if (!box || !box->isVisible()) return;
             timer->deleteLater();
             looked = true;
-            EXPECT_EQ(box->windowTitle(), QStringLiteral("Confirm Delete"));
-            EXPECT_EQ(box->text(), QStringLiteral("Delete\nthis disc?"));
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Delete"));
+            EXPECT_EQ(box->text(), QStringLiteral("Delete\nit?"));
             EXPECT_EQ(box->palette().color(QPalette::Window), back);
             // The skinned band stands above the text, as on every dialog.
             EXPECT_GT(box->contentsMargins().top(), 0);
@@ -155,10 +155,9 @@ TEST_F(SkinnedDialogTest, MessageBoxesWearTheSkinAndKeepTheirTextsAndAnswers) {
             box->button(button)->click();
         });
         timer->start(10);
-        EXPECT_EQ(
-            services.showMessage({MessageIcon::None, QStringLiteral("Confirm Delete"),
-                                  QStringLiteral("Delete\rthis disc?"), MessageButtons::YesNo}),
-            answer);
+        EXPECT_EQ(services.showMessage({MessageIcon::None, QStringLiteral("Delete"),
+                                        QStringLiteral("Delete\rit?"), MessageButtons::YesNo}),
+                  answer);
         EXPECT_TRUE(looked);
     }
 }
