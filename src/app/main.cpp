@@ -2,6 +2,7 @@
 #include "mainwin/ui/mainwindow.h"
 #include "shell/programfolder.h"
 #include "shell/ui/widgetservices.h"
+#include "skins/ui/dialogskin.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -9,7 +10,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Shelvio"));
-    InstallServices(std::make_unique<WidgetServices>());
+    InstallServices(std::make_unique<WidgetServices>(SkinMessageBox));
     PrepareProgramFolder();
     const std::unique_ptr<MainWindow> main = RunStartup();
     // Benchmarks and smoke tests time a whole start: the program ends as soon as the first

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +132,26 @@ TEST_F(SlideShowWindowTest, OpensWithTheLastShowsSettings) {
     WriteSetting(setting::Remote, QStringLiteral("1"));
     window = open();
     EXPECT_EQ(child<QLineEdit>(*window, "txtSec")->text(), QString());
+}
+
+TEST_F(SlideShowWindowTest, TheOptionFrameIsOutlinedInTheHeadingColour) {
+    // On a light skin a frame in the background colour alone is a blank box: its outline
+    // and caption stand out in the heading colour in every skin.
+    auto window = open();
+    auto* frame = child<QGroupBox>(*window, "fNext");
+    const QImage picture = frame->grab().toImage();
+    const QRgb heading = QColor(255, 128, 0).rgb();
+    const int middle = picture.height() / 2;
+    bool leftEdge = false, rightEdge = false;
+    for (int x = 0; x < 4; ++x) {
+        leftEdge = leftEdge || picture.pixel(x, middle) == heading;
+        rightEdge = rightEdge || picture.pixel(picture.width() - 1 - x, middle) == heading;
+    }
+    EXPECT_TRUE(leftEdge);
+    EXPECT_TRUE(rightEdge);
+    // The options inside keep the skin's back and text colours.
+    const QRgb back = QColor(20, 30, 60).rgb();
+    EXPECT_EQ(picture.pixel(picture.width() / 2, middle), back);
 }
 
 TEST_F(SlideShowWindowTest, RefusesSecondsOutsideOneToSixty) {

@@ -2,16 +2,22 @@
 
 #include "shell/settingnames.h"
 #include "shell/settings.h"
+#include "shell/ui/widgetservices.h"
 #include "shell/ui/windowplacement.h"
 #include "skinfixture.h"
 #include "skins/colorfile.h"
+#include "skins/ui/dialogskin.h"
 #include "skins/ui/skinnedbutton.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 
@@ -117,6 +123,53 @@ TEST_F(SkinnedDialogTest, SkinGoesOnTheWindowItsButtonsAndItsControls) {
     TinyDialog keeping(std::nullopt, SkinnedDialog::ControlPalette::KeepOwn);
     EXPECT_EQ(keeping.palette().color(QPalette::Window), back);
     EXPECT_EQ(keeping.box->palette().color(QPalette::Window), QColor(Qt::magenta));
+}
+
+TEST_F(SkinnedDialogTest, MessageBoxesWearTheSkinAndKeepTheirTextsAndAnswers) {
+    WidgetServices services(SkinMessageBox);
+    const QColor back = SkinColorToQColor(CurrentSkin().SkinBackColor);
+    const QColor text = SkinColorToQColor(CurrentSkin().SkinTextColor);
+    for (auto [button, answer] : {std::pair{QMessageBox::Yes, MessageAnswer::Yes},
+                                  std::pair{QMessageBox::No, MessageAnswer::No}}) {
+        bool looked = false;
+        auto* timer = new QTimer(qApp);
+        QObject::connect(timer, &QTimer::timeout, timer, [&, timer, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            timer->deleteLater();
+            looked = true;
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Delete"));
+            EXPECT_EQ(box->text(), QStringLiteral("Delete\nit?"));
+            EXPECT_EQ(box->palette().color(QPalette::Window), back);
+            // The skinned band stands above the text, as on every dialog.
+            EXPECT_GT(box->contentsMargins().top(), 0);
+            for (QWidget* control : box->findChildren<QWidget*>())
+                EXPECT_EQ(control->palette().color(QPalette::Window), back)
+                    << control->metaObject()->className();
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->palette().color(QPalette::WindowText), text);
+            EXPECT_EQ(box->button(button)->palette().color(QPalette::ButtonText), text);
+            // No narrower than the smallest of the skinned dialogs.
+            EXPECT_GE(box->width(), TwipsToPixels(5400, box->logicalDpiX()));
+            box->button(button)->click();
+        });
+        timer->start(10);
+        EXPECT_EQ(services.showMessage({MessageIcon::None, QStringLiteral("Delete"),
+                                        QStringLiteral("Delete\rit?"), MessageButtons::YesNo}),
+                  answer);
+        EXPECT_TRUE(looked);
+    }
+}
+
+TEST_F(SkinnedDialogTest, MessageBoxesBeforeTheSkinIsLoadedKeepTheToolkitsLook) {
+    CurrentSkin() = SkinState{};
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Shelvio Info"),
+                    QStringLiteral("Text"));
+    const QColor before = box.palette().color(QPalette::Window);
+    SkinMessageBox(box);
+    EXPECT_EQ(box.palette().color(QPalette::Window), before);
+    EXPECT_EQ(box.contentsMargins().top(), QMessageBox().contentsMargins().top());
 }
 
 TEST_F(SkinnedDialogTest, DoneSavesThePlacementAndActivationRestoresItWithTheFocus) {

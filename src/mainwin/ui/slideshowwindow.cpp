@@ -95,6 +95,14 @@ void SlideShowWindow::applySkin() {
         SetPaletteRole(control, QPalette::Window, back);
         control->setAutoFillBackground(true);
     }
+    // The style draws the frame in a shade of the background, which on a light skin leaves a
+    // blank box: the outline takes the heading colour, as the caption does.
+    m_fNext->setStyleSheet(
+        QStringLiteral("QGroupBox#fNext { background: %1; color: %2; border: 1px solid %2;"
+                       " border-radius: 3px; margin-top: 8px; }"
+                       "QGroupBox#fNext::title { subcontrol-origin: margin; left: 6px;"
+                       " padding: 0 3px; }")
+            .arg(back.name(), heading.name()));
 }
 
 void SlideShowWindow::load() {

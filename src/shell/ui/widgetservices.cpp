@@ -53,6 +53,7 @@ MessageAnswer WidgetServices::showMessage(const MessageBoxRequest& request) {
     QMessageBox box(boxIcon(request.icon), request.title, DisplayText(request.text),
                     question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                     QApplication::activeWindow());
+    if (m_look) m_look(box);
     const int clicked = box.exec();
     if (!question) return MessageAnswer::Ok;
     return clicked == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;

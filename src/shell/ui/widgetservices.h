@@ -4,16 +4,28 @@
 
 #include <QUrl>
 
+#include <functional>
+
+class QMessageBox;
+
+// How a message box is dressed before it opens; none leaves the toolkit's look.
+using MessageBoxLook = std::function<void(QMessageBox&)>;
+
 // The services as the user sees them: message boxes, the desktop's programs and the
 // hourglass.
 class WidgetServices final : public UserInterfaceServices {
 public:
+    explicit WidgetServices(MessageBoxLook look = {}) : m_look(std::move(look)) {}
+
     MessageAnswer showMessage(const MessageBoxRequest& request) override;
     QString chooseOpenFile(const FileDialogRequest& request) override;
     void shellOpen(const QString& document, const QString& folder, const QString& verb,
                    int showMode) override;
     void setBusyPointer(bool busy) override;
     void resetPointer() override;
+
+private:
+    MessageBoxLook m_look;
 };
 
 // "Pictures (*.bmp;*.jpg)|*.bmp;*.jpg" as the toolkit's dialog wants it:

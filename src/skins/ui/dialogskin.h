@@ -5,12 +5,18 @@
 #include <QPalette>
 
 class QDateEdit;
+class QMessageBox;
 class QWidget;
 class SkinnedButton;
 
 // Skins one of the program's dialogs: its frame, drawn by a skinner that goes with
 // the dialog, and its command buttons with the skin's button pictures.
 void SkinDialog(QWidget& dialog, const QList<SkinnedButton*>& buttons);
+
+// A message box in the skin's look, as the dialogs around it: the skinned frame and colours
+// on the box and its buttons, and no narrower than the smallest dialog. Before start-up has
+// loaded a skin the box keeps the toolkit's look.
+void SkinMessageBox(QMessageBox& box);
 
 // The main window's style sheet reaches its dialogs, and under a style sheet controls do
 // not take their window's palette: each is given the skinned palette itself.

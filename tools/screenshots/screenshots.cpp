@@ -1,0 +1,334 @@
+// Pictures of the program's windows as a user sees them: the real start-up on a catalogue of
+// discs made to show the hard cases, then the main window, the thumbnail view and every
+// dialog, saved as PNG files, one folder for each skin.
+//
+//   shelvio_screenshots [--out FOLDER] [--skin NAME] [--catalogue fixture|empty]
+//
+// Without --skin the program runs itself once for each skin the installation brings and for
+// each catalogue. Settings, catalogue and work files live in a temporary folder; the user's
+// files are never touched. Ends with status 1 when a picture is missing or blank.
+
+#include "fixturecatalogue.h"
+
+#include "app/commands.h"
+#include "app/startup.h"
+#include "catalogue/ui/namedialog.h"
+#include "catalogue/ui/settingswindow.h"
+#include "editor/ui/entryform.h"
+#include "lending/ui/checkoutdialog.h"
+#include "lending/ui/historywindow.h"
+#include "lookup/ui/titleresultswindow.h"
+#include "mainwin/discview.h"
+#include "mainwin/ui/addinfowindow.h"
+#include "mainwin/ui/dvdmenuwindow.h"
+#include "mainwin/ui/mainwindow.h"
+#include "mainwin/ui/slideshowwindow.h"
+#include "search/ui/searchwindow.h"
+#include "shell/programfolder.h"
+#include "shell/services.h"
+#include "shell/settingnames.h"
+#include "shell/settings.h"
+#include "shell/ui/widgetservices.h"
+#include "skins/ui/dialogskin.h"
+#include "store/catalogue.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QEventLoop>
+#include <QImage>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+QTextStream& out() {
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+// Lets the windows lay themselves out and paint.
+void settle(int milliseconds = 150) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A picture of one colour (or none) shows nothing of the window.
+bool isBlank(const QImage& image) {
+    if (image.isNull() || image.width() < 8 || image.height() < 8) return true;
+    QSet<QRgb> colours;
+    const int stepX = std::max(1, image.width() / 64), stepY = std::max(1, image.height() / 64);
+    for (int y = 0; y < image.height(); y += stepY)
+        for (int x = 0; x < image.width(); x += stepX) colours.insert(image.pixel(x, y));
+    return colours.size() < 3;
+}
+
+class Camera {
+public:
+    explicit Camera(QString folder) : m_folder(std::move(folder)) { QDir().mkpath(m_folder); }
+
+    void shoot(QWidget& window, const QString& name) {
+        settle();
+        const QImage picture = window.grab().toImage();
+        const QString path = m_folder + QLatin1Char('/') + name + QStringLiteral(".png");
+        if (isBlank(picture) || !picture.save(path)) {
+            out() << "FAILED " << path << Qt::endl;
+            m_failed = true;
+            return;
+        }
+        out() << path << "  " << picture.width() << "x" << picture.height() << Qt::endl;
+    }
+
+    // A dialog opened without waiting for it: shown, pictured, closed.
+    void shootDialog(std::unique_ptr<QDialog> dialog, const QString& name) {
+        dialog->show();
+        shoot(*dialog, name);
+        dialog->done(QDialog::Rejected);
+    }
+
+    // A message box waits for its answer: a timer pictures the box, then closes it.
+    void shootMessage(const std::function<void()>& showMessage, const QString& name) {
+        bool shot = false;
+        QTimer poll;
+        int ticks = 0;
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || ++ticks < 5) return;  // a few ticks to lay out and paint
+            poll.stop();
+            shoot(*box, name);
+            shot = true;
+            box->done(QMessageBox::No);
+        });
+        poll.start(30);
+        showMessage();
+        poll.stop();
+        if (!shot) {
+            out() << "FAILED no message box for " << name << Qt::endl;
+            m_failed = true;
+        }
+    }
+
+    bool failed() const { return m_failed; }
+
+private:
+    QString m_folder;
+    bool m_failed = false;
+};
+
+void showDisc(MainWindow& main, qint64 id) {
+    main.ShowFirst();
+    for (int step = 0; step < 10 && main.shownId() != QString::number(id); ++step) main.NextDVD(0);
+}
+
+std::unique_ptr<QDialog> entryForm(MainWindow& main, Catalogue& catalogue, bool edit) {
+    main.setEditMode(edit);
+    return std::make_unique<EntryForm>(main, catalogue);
+}
+
+std::unique_ptr<QDialog> nameDialog(MainWindow& main, Catalogue& catalogue, NameDialog::List list,
+                                    std::optional<ReferenceEntry> renaming) {
+    return std::make_unique<NameDialog>(list, catalogue, std::move(renaming), &main);
+}
+
+std::unique_ptr<QDialog> settingsWindow(MainWindow& main, Catalogue& catalogue) {
+    SettingsWindow::MainWindowLink link;
+    link.showCompleteList = [] {};
+    link.frmResize = [] {};
+    link.showSameSelection = [] {};
+    return std::make_unique<SettingsWindow>(catalogue, std::move(link), &main);
+}
+
+void shootFixture(Camera& camera, MainWindow& main, Catalogue& catalogue,
+                  const FixtureDiscIds& ids) {
+    showDisc(main, ids.shortDisc);
+    camera.shoot(main, QStringLiteral("main-short"));
+    showDisc(main, ids.longDisc);
+    camera.shoot(main, QStringLiteral("main-long"));
+    showDisc(main, ids.lentDisc);
+    camera.shoot(main, QStringLiteral("main-lent"));
+    main.ShowThumbView();
+    camera.shoot(main, QStringLiteral("thumbs"));
+    main.ShowNormalView();
+
+    showDisc(main, ids.longDisc);
+    camera.shootDialog(entryForm(main, catalogue, false), QStringLiteral("entry-new"));
+    camera.shootDialog(entryForm(main, catalogue, true), QStringLiteral("entry-edit-long"));
+    camera.shootDialog(std::make_unique<AddInfoWindow>(main, catalogue),
+                       QStringLiteral("additional-info-long"));
+    showDisc(main, ids.lentDisc);
+    camera.shootDialog(entryForm(main, catalogue, true), QStringLiteral("entry-edit-lent"));
+    camera.shootDialog(std::make_unique<AddInfoWindow>(main, catalogue),
+                       QStringLiteral("additional-info-lent"));
+    camera.shootDialog(std::make_unique<CheckOutDialog>(main, catalogue, QDate(2026, 12, 13)),
+                       QStringLiteral("check-in"));
+    camera.shootDialog(
+        std::make_unique<HistoryWindow>(main, catalogue, [] { return QDate(2026, 12, 13); }),
+        QStringLiteral("lending-history"));
+    showDisc(main, ids.shortDisc);
+    camera.shootDialog(std::make_unique<CheckOutDialog>(main, catalogue, QDate(2026, 12, 13)),
+                       QStringLiteral("check-out"));
+
+    camera.shootDialog(std::make_unique<SearchWindow>(main, catalogue), QStringLiteral("search"));
+    camera.shootDialog(settingsWindow(main, catalogue), QStringLiteral("settings"));
+    camera.shootDialog(nameDialog(main, catalogue, NameDialog::List::Owners, std::nullopt),
+                       QStringLiteral("owner-new"));
+    camera.shootDialog(nameDialog(main, catalogue, NameDialog::List::Owners,
+                                  ReferenceEntry{1, QStringLiteral("Family")}),
+                       QStringLiteral("owner-edit"));
+    camera.shootDialog(nameDialog(main, catalogue, NameDialog::List::Genres, std::nullopt),
+                       QStringLiteral("genre-new"));
+    camera.shootDialog(
+        nameDialog(main, catalogue, NameDialog::List::Genres,
+                   ReferenceEntry{27, QStringLiteral("Academy Award: Best Picture")}),
+        QStringLiteral("genre-edit"));
+    const QList<ResultEntry> results{
+        {QStringLiteral("http://127.0.0.1:9/item/1"), QStringLiteral("Alien (1979)")},
+        {QStringLiteral("http://127.0.0.1:9/item/2"),
+         QStringLiteral("Alien: The Director's Cut — Special Collector's Edition (2003)")},
+        {QStringLiteral("http://127.0.0.1:9/item/3"), QStringLiteral("エイリアン (1979)")}};
+    camera.shootDialog(std::make_unique<TitleResultsWindow>(results, &main),
+                       QStringLiteral("title-results"));
+    camera.shootDialog(std::make_unique<DvdMenuWindow>(main, catalogue),
+                       QStringLiteral("dvd-menu"));
+    main.ShowDVD(AwardFilter());
+    camera.shootDialog(std::make_unique<DvdMenuWindow>(main, catalogue),
+                       QStringLiteral("dvd-menu-awards"));
+    main.ShowDVD(Selection::CompleteList());
+    camera.shootDialog(std::make_unique<SlideShowWindow>(main), QStringLiteral("slide-show"));
+
+    camera.shootMessage([&main] { main.ShowTotalValue(); }, QStringLiteral("message-info"));
+    camera.shootMessage(
+        [] {
+            // The question the delete command asks, as it asks it.
+            Services().showMessage(
+                {MessageIcon::None, QStringLiteral("Confirm Delete"),
+                 QStringLiteral("Are you sure you want to delete the current DVD?"),
+                 MessageButtons::YesNo});
+        },
+        QStringLiteral("message-question"));
+    camera.shootMessage(
+        [] { ShowError(kEngineErrorNumber, QStringLiteral("The catalogue file is locked.")); },
+        QStringLiteral("message-error"));
+}
+
+void shootEmpty(Camera& camera, MainWindow& main, Catalogue& catalogue) {
+    camera.shoot(main, QStringLiteral("main-empty"));
+    main.ShowThumbView();
+    camera.shoot(main, QStringLiteral("thumbs-empty"));
+    main.ShowNormalView();
+    camera.shootDialog(entryForm(main, catalogue, false), QStringLiteral("entry-new-empty"));
+    camera.shootDialog(std::make_unique<SearchWindow>(main, catalogue),
+                       QStringLiteral("search-empty"));
+}
+
+// Everything the start-up reads, in the temporary program folder; nothing reaches the web.
+void prepareSettings(const QString& skin) {
+    CreateSettingsKey();
+    WriteSetting(setting::Update, QString(settingvalue::UpdateNever));
+    WriteSetting(setting::UpdateDt, QStringLiteral("12/01/2026"));
+    const QString nowhere = QStringLiteral("http://127.0.0.1:9");
+    for (const SiteAddressSetting& site :
+         {setting::VendorSite, setting::CatalogueSite, setting::CatalogueImageSite,
+          setting::TrailerSite, setting::VideoDetectiveSite, setting::TotalEClipsSite,
+          setting::TrailerHostSite})
+        WriteSetting(site, nowhere);
+    WriteSetting(setting::Skin,
+                 ProgramFolder() + QStringLiteral("/Skins/") + skin + QLatin1Char('/'));
+}
+
+int shootOneSkin(const QString& outFolder, const QString& skin, bool empty) {
+    InstallServices(std::make_unique<WidgetServices>(SkinMessageBox));
+    PrepareProgramFolder(QStringLiteral(SHELVIO_RESOURCE_DIR));
+    prepareSettings(skin);
+    FixtureDiscIds ids;
+    if (!empty) {
+        const Result<FixtureDiscIds> filled =
+            FillFixtureCatalogue(ProgramFile(QString::fromUtf16(kCatalogueFileName)));
+        if (!filled) {
+            out() << "FAILED fixture catalogue: " << filled.error().description << Qt::endl;
+            return 1;
+        }
+        ids = *filled;
+    }
+    std::unique_ptr<MainWindow> main = RunStartup();
+    Camera camera(outFolder + QLatin1Char('/') + skin);
+    settle(300);
+    if (empty)
+        shootEmpty(camera, *main, TheCatalogue());
+    else
+        shootFixture(camera, *main, TheCatalogue(), ids);
+    main.reset();
+    TheCatalogue().close();
+    return camera.failed() ? 1 : 0;
+}
+
+QStringList installedSkins() {
+    return QDir(QStringLiteral(SHELVIO_RESOURCE_DIR "/Skins"))
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// One run of this program for each skin and catalogue, each with fresh settings.
+int shootEverySkin(const QString& outFolder) {
+    int status = 0;
+    for (const QString& skin : installedSkins()) {
+        for (const char* catalogue : {"fixture", "empty"}) {
+            QProcess run;
+            run.setProcessChannelMode(QProcess::ForwardedChannels);
+            run.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--out"), outFolder, QStringLiteral("--skin"), skin,
+                       QStringLiteral("--catalogue"), QString::fromLatin1(catalogue)});
+            run.waitForFinished(-1);
+            if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) status = 1;
+        }
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The program's files go to a folder of their own before anything reads the environment.
+    QTemporaryDir home;
+    if (!home.isValid()) return 2;
+    for (const char* name : {"SHELVIO_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, QDir(home.path()).filePath(QString::fromLatin1(name)).toLocal8Bit());
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Shelvio"));
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption outOption(QStringLiteral("out"),
+                                       QStringLiteral("Folder for the pictures."),
+                                       QStringLiteral("folder"));
+    const QCommandLineOption skinOption(QStringLiteral("skin"),
+                                        QStringLiteral("One skin folder name (default: all)."),
+                                        QStringLiteral("name"));
+    const QCommandLineOption catalogueOption(QStringLiteral("catalogue"),
+                                             QStringLiteral("fixture or empty (with --skin)."),
+                                             QStringLiteral("kind"), QStringLiteral("fixture"));
+    parser.addOptions({outOption, skinOption, catalogueOption});
+    parser.process(app);
+
+    QString outFolder = parser.value(outOption);
+    if (outFolder.isEmpty()) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QSize size = screen ? screen->size() : QSize();
+        outFolder = QStringLiteral(SHELVIO_BUILD_DIR "/screenshots/%1x%2")
+                        .arg(size.width())
+                        .arg(size.height());
+    }
+    outFolder = QDir(outFolder).absolutePath();
+    if (!parser.isSet(skinOption)) return shootEverySkin(outFolder);
+    return shootOneSkin(outFolder, parser.value(skinOption),
+                        parser.value(catalogueOption) == QLatin1StringView("empty"));
+}
