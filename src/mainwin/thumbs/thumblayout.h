@@ -2,6 +2,7 @@
 
 #include "mainwin/thumbs/thumbpager.h"
 
+#include <QMarginsF>
 #include <QRectF>
 #include <QSizeF>
 
@@ -10,8 +11,11 @@
 #include <vector>
 
 // Where the thumbnail frame's controls go for a window size, and how the highlighted
-// picture grows. Everything follows the window's outer width; rectangles are in pixels with
-// their fractions kept, for the window to round and apply.
+// picture grows. Widths and gaps follow the window's outer width; the pictures shrink when
+// two rows would not fit the height, and spare height goes between the rows and the
+// edges. Each cell keeps room around its picture for the highlight to grow into, so the
+// enlarged picture never covers a caption or a page button. Rectangles are in pixels
+// with their fractions kept, for the window to round and apply.
 
 namespace thumbs {
 
@@ -21,13 +25,13 @@ inline constexpr qreal CoverAspect = 1.416;
 struct FrameInput {
     qreal outerWidth = 0;      // W: the window's outer width, pixels
     QSizeF client;             // the client area, pixels
-    qreal labelHeight = 0;     // a cell label's height (one line of its text), pixels
+    qreal lineSpacing = 1.25;  // a line of the captions' font, as a multiple of its pixel size
     qreal twipsPerPixel = 15;  // 1440 / the screen's logical dots per inch
     bool minimised = false;
 };
 
 struct FrameLayout {
-    qreal thumbWidth = 0;  // ThumbWidth: a picture's width, 0.16 W
+    qreal thumbWidth = 0;  // a picture's width: ThumbWidth (0.16 W), less when the height is short
     qreal thumbGrow = 0;   // ThumbGrow: the gap between cells and the highlight's growth, 0.03 W
     QRectF frame;          // fThumb: the whole client area
     std::array<QRectF, CellCount> labels;    // lThumb(i)
@@ -38,10 +42,14 @@ struct FrameLayout {
     QRectF titleSb;                          // ttitleSb, the first shadow
     QRectF titleSo;                          // ttitleSo, the second shadow
     qreal titlePointSize = 0;                // the three captions' font size, points
+    qreal captionPixelSize = 0;              // the cell labels' font size, pixels
 };
 
 // The frame for a window size; empty when the window is minimised or has no width.
 std::optional<FrameLayout> LayOutFrame(const FrameInput& input);
+
+// How far the highlighted picture reaches past its normal rectangle on each side.
+QMarginsF HighlightGrowth(qreal thumbGrow);
 
 // The pictures' rectangles while the highlight grows one of them about its centre.
 class PictureGeometry {
@@ -61,8 +69,7 @@ public:
 private:
     void shrink(int index);
 
-    qreal m_width = 0;  // T
-    qreal m_grow = 0;   // G
+    qreal m_grow = 0;  // G
     std::array<QRectF, CellCount> m_rects;
     std::array<bool, CellCount> m_enlarged{};
 };

@@ -213,7 +213,7 @@ ThumbStep ThumbPager::ShowFirst(ShownSelection& shown) {
     if (m_recordset->IsOpen()) {
         if (Status s = m_recordset->MoveFirst(); !s) return {s};
     }
-    return FillThumbPage(true, shown);
+    return highlighted(FillThumbPage(true, shown));
 }
 
 ThumbStep ThumbPager::ShowLast(ShownSelection& shown) {
@@ -223,7 +223,7 @@ ThumbStep ThumbPager::ShowLast(ShownSelection& shown) {
         if (s.isOk()) s = rs.Move(-(CellCount - 1));
         if (!s.isOk()) return {s};
     }
-    return FillThumbPage(true, shown);
+    return highlighted(FillThumbPage(true, shown));
 }
 
 }  // namespace thumbs

@@ -80,7 +80,8 @@ public:
     // (KeyUp/KeyDown) or one page (KeyPageUp/KeyPageDown), refilling where needed.
     ThumbStep NextDVD(int keyCode, ShownSelection& shown);
     ThumbStep PrevDVD(int keyCode, ShownSelection& shown);
-    // The first page, or the last ten discs; the highlighted cell stays.
+    // The first page, or the last ten discs; the highlighted cell stays and names the disc
+    // the new page shows there.
     ThumbStep ShowFirst(ShownSelection& shown);
     ThumbStep ShowLast(ShownSelection& shown);
 

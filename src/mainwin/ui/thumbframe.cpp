@@ -2,7 +2,10 @@
 
 #include "mainwin/ui/picturebutton.h"
 
+#include "mainwin/thumbs/captioncolour.h"
+
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace {
@@ -13,6 +16,15 @@ QLabel* makeLabel(const QString& name, QWidget* parent) {
     label->setTextFormat(Qt::PlainText);
     label->setMouseTracking(true);
     return label;
+}
+
+// Shows as much of the text as the label's width holds, cut in the middle so that titles
+// that share a beginning or an end stay apart; the whole text is the tool tip when cut.
+void ShowFitting(QLabel* label, const QString& text) {
+    const QString shown =
+        QFontMetrics(label->font()).elidedText(text, Qt::ElideMiddle, label->width());
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
 }
 
 }  // namespace
@@ -50,8 +62,11 @@ void ThumbFrame::applySkin(const QString& text, const QString& heading, const QS
     m_title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(text));
     m_titleSo->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(heading));
     m_titleSb->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(back));
+    const QColor caption =
+        thumbs::ReadableCaptionColour(QColor(heading), QColor(text), QColor(back));
     for (QLabel* label : m_labels)
-        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(heading));
+        label->setStyleSheet(
+            QStringLiteral("color: %1; background: transparent;").arg(caption.name()));
     m_previous->setPictures(previous, previousHover);
     m_next->setPictures(next, nextHover);
 }
@@ -61,15 +76,22 @@ void ThumbFrame::layOut(qreal outerWidth, qreal twipsPerPixel) {
     thumbs::FrameInput input;
     input.outerWidth = outerWidth;
     input.client = client->size();
-    input.labelHeight = m_labels[0]->fontMetrics().height() + 2;
+    // The captions' line height for their font, measured large for precision.
+    QFont probe = m_labels[0]->font();
+    probe.setPixelSize(100);
+    input.lineSpacing = QFontMetricsF(probe).height() / 100;
     input.twipsPerPixel = twipsPerPixel;
     input.minimised = window()->isMinimized();
     const std::optional<thumbs::FrameLayout> layout = thumbs::LayOutFrame(input);
     if (!layout) return;
     setGeometry(layout->frame.toRect());
-    for (int i = 0; i < thumbs::CellCount; ++i)
-        m_labels[static_cast<size_t>(i)]->setGeometry(
-            layout->labels[static_cast<size_t>(i)].toRect());
+    QFont caption = m_labels[0]->font();
+    caption.setPixelSize(qRound(layout->captionPixelSize));
+    for (int i = 0; i < thumbs::CellCount; ++i) {
+        QLabel* label = m_labels[static_cast<size_t>(i)];
+        label->setFont(caption);
+        label->setGeometry(layout->labels[static_cast<size_t>(i)].toRect());
+    }
     m_geometry.reset(*layout);
     for (int i = 0; i < thumbs::CellCount; ++i) placePicture(i);
     m_previous->setGeometry(layout->previous.toRect());
@@ -82,6 +104,18 @@ void ThumbFrame::layOut(qreal outerWidth, qreal twipsPerPixel) {
     font.setPointSizeF(std::max<qreal>(layout->titlePointSize, 1));
     for (QLabel* t : {m_title, m_titleSb, m_titleSo}) t->setFont(font);
     m_laidOut = true;
+    showCaptions();
+    showTitle();
+}
+
+void ThumbFrame::showCaptions() {
+    for (int i = 0; i < thumbs::CellCount; ++i)
+        ShowFitting(m_labels[static_cast<size_t>(i)], m_pager.cell(i).caption);
+}
+
+void ThumbFrame::showTitle() {
+    const QString caption = m_pager.cell(m_pager.index()).caption;
+    for (QLabel* t : {m_title, m_titleSb, m_titleSo}) ShowFitting(t, caption);
 }
 
 void ThumbFrame::placePicture(int index) {
@@ -98,7 +132,7 @@ void ThumbFrame::showCells() {
         const thumbs::ThumbCell& cell = m_pager.cell(i);
         QLabel* label = m_labels[static_cast<size_t>(i)];
         QLabel* picture = m_pictures[static_cast<size_t>(i)];
-        label->setText(cell.caption);
+        ShowFitting(label, cell.caption);
         picture->setToolTip(cell.toolTip);
         QPixmap cover;
         if (!cell.cover.isEmpty() && cover.loadFromData(cell.cover))
@@ -114,8 +148,7 @@ void ThumbFrame::highlight(int index) {
     m_pager.Highlight(index);
     for (int changed : m_geometry.highlight(index)) placePicture(changed);
     m_pictures[static_cast<size_t>(index)]->raise();
-    const QString caption = m_pager.cell(index).caption;
-    for (QLabel* t : {m_title, m_titleSb, m_titleSo}) t->setText(caption);
+    showTitle();
 }
 
 void ThumbFrame::ThumbMove() {

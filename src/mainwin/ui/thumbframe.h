@@ -40,6 +40,10 @@ protected:
 
 private:
     void placePicture(int index);
+    // The cells' captions and the large caption of the highlighted cell, fitted to their
+    // labels' widths.
+    void showCaptions();
+    void showTitle();
 
     thumbs::ThumbPager m_pager;
     thumbs::PictureGeometry m_geometry;

@@ -349,21 +349,25 @@ TEST_F(ThumbPagerTest, FirstAndLastPagesKeepTheHighlightedCell) {
     m_pager->Highlight(4);
     m_texts.caption = QStringLiteral("Shelvio:   Complete List   (99)");
 
-    ThumbStep step = m_pager->ShowLast(m_texts);
-    ASSERT_TRUE(step.status.isOk());
-    EXPECT_EQ(page(), Discs(16, 25));
-    EXPECT_EQ(m_pager->index(), 4);
-    EXPECT_FALSE(step.highlight);
-    EXPECT_EQ(m_pager->thumbId(), idOf(5));  // the highlight was not drawn again
-    EXPECT_EQ(m_texts.caption, QStringLiteral("Shelvio:   Complete List   (25)"));
+    // The highlight stays on the fifth cell and names the disc the new page shows there,
+    // in remote-control mode or not.
+    for (const char* remote : {"", "1"}) {
+        WriteSetting(setting::Remote, QString::fromLatin1(remote));
+        ThumbStep step = m_pager->ShowLast(m_texts);
+        ASSERT_TRUE(step.status.isOk());
+        EXPECT_EQ(page(), Discs(16, 25));
+        EXPECT_EQ(m_pager->index(), 4);
+        EXPECT_TRUE(step.highlight);
+        EXPECT_EQ(m_pager->thumbId(), idOf(20));
+        EXPECT_EQ(m_texts.caption, QStringLiteral("Shelvio:   Complete List   (25)"));
 
-    // In remote-control mode every fill draws the highlight.
-    WriteSetting(setting::Remote, QStringLiteral("1"));
-    step = m_pager->ShowFirst(m_texts);
-    ASSERT_TRUE(step.status.isOk());
-    EXPECT_EQ(page(), Discs(1, 10));
-    EXPECT_TRUE(step.highlight);
-    EXPECT_EQ(m_pager->index(), 4);
+        step = m_pager->ShowFirst(m_texts);
+        ASSERT_TRUE(step.status.isOk());
+        EXPECT_EQ(page(), Discs(1, 10));
+        EXPECT_TRUE(step.highlight);
+        EXPECT_EQ(m_pager->index(), 4);
+        EXPECT_EQ(m_pager->thumbId(), idOf(5));
+    }
 }
 
 TEST_F(ThumbPagerTest, TheLastPageOfAShortSelectionIsItsOnlyPage) {
