@@ -1,5 +1,6 @@
 #include "lending/ui/historywindow.h"
 
+#include "itemtips.h"
 #include "lending/historylist.h"
 #include "mainwindowfixture.h"
 #include "shell/settingnames.h"
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTreeView>
 
@@ -118,9 +121,13 @@ TEST_F(HistoryWindowTest, OpensNewestFirstWithButtonsSetByTheRowClicked) {
     const QHeaderView* header = view->header();
     for (const int column : {IdColumn, OutKeyColumn, InKeyColumn, DvdIdColumn})
         EXPECT_TRUE(header->isSectionHidden(column)) << column;
-    EXPECT_EQ(header->sectionSize(TitleColumn), view->width() * 40 / 100);
-    for (const int column : {NameColumn, OutColumn, InColumn})
-        EXPECT_EQ(header->sectionSize(column), view->width() * 18 / 100) << column;
+    // Out and In take at least 18 % each, more where a date needs it; Title and Name share
+    // the rest of 94 % of the list.
+    const int dates = header->sectionSize(OutColumn);
+    EXPECT_EQ(header->sectionSize(InColumn), dates);
+    EXPECT_GE(dates, view->width() * 18 / 100);
+    EXPECT_NEAR(header->sectionSize(TitleColumn) + header->sectionSize(NameColumn) + 2 * dates,
+                view->width() * 94 / 100, 2);
     const QRect inner = window->contentsRect();
     EXPECT_EQ(view->geometry(), QRect(inner.topLeft() + QPoint(7, 25),
                                       QSize(inner.width() - 15, inner.height() - 75)));
@@ -279,6 +286,52 @@ TEST_F(HistoryWindowTest, RemoteArrowsMoveTheFocusOutOfTheList) {
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Right);
     EXPECT_EQ(QApplication::focusWidget(), view);
+}
+
+// At its first size the window shows every date whole, in any locale's short form, and
+// shortens long titles and names with their whole text as tool tip.
+TEST_F(HistoryWindowTest, AtTheFirstSizeDatesShowWholeAndLongNamesHaveTips) {
+    const QString longName = QStringLiteral("Alexandra Papadopoulou-Konstantinidou");
+    const QString longTitle = QString(QStringLiteral("Ζορμπάς ο Έλληνας ")).repeated(8);
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedKingdom),
+                                  QLocale(QLocale::German, QLocale::Germany), QLocale::c()}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        loan("Alien (1979)", "Ann", "2026-12-13", "'2026-12-28'", m_alien);
+        runRaw(QStringLiteral("INSERT INTO history (title, chkname, chkout, chkin, dvdid) "
+                              "VALUES ('%1', '%2', '2026-09-30', NULL, %3)")
+                   .arg(longTitle, longName)
+                   .arg(m_heat));
+        if (!m_main) show(false);
+        auto window = open();
+        QTreeView* view = list(*window);
+        const int margin =
+            view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QAbstractItemModel* model = view->model();
+        ASSERT_EQ(model->rowCount(), 2);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (const int column : {OutColumn, InColumn}) {
+                const QModelIndex index = model->index(row, column);
+                EXPECT_LE(
+                    view->fontMetrics().horizontalAdvance(index.data().toString()) + 2 * margin,
+                    view->visualRect(index).width())
+                    << index.data().toString().toStdString();
+            }
+        }
+        EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+        int row = 0;
+        while (row < model->rowCount() && cell(*window, row, NameColumn) != longName) ++row;
+        ASSERT_LT(row, model->rowCount());
+        for (const int column : {TitleColumn, NameColumn}) {
+            const QModelIndex index = model->index(row, column);
+            ASSERT_GT(view->fontMetrics().horizontalAdvance(index.data().toString()),
+                      view->visualRect(index).width());
+            EXPECT_EQ(ToolTipAt(*view, index).toStdString(), index.data().toString().toStdString());
+        }
+        window.reset();
+        runRaw(QStringLiteral("DELETE FROM history"));
+    }
+    QLocale::setDefault(QLocale::system());
 }
 
 }  // namespace
