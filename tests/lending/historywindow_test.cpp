@@ -1,8 +1,10 @@
 #include "lending/ui/historywindow.h"
 
+#include "colourcontrast.h"
 #include "itemtips.h"
 #include "lending/historylist.h"
 #include "mainwindowfixture.h"
+#include "shell/programfolder.h"
 #include "shell/settingnames.h"
 #include "shell/settings.h"
 #include "shell/ui/windowplacement.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
@@ -332,6 +335,24 @@ TEST_F(HistoryWindowTest, AtTheFirstSizeDatesShowWholeAndLongNamesHaveTips) {
         runRaw(QStringLiteral("DELETE FROM history"));
     }
     QLocale::setDefault(QLocale::system());
+}
+
+// The selected row reads in every skin that comes with the program.
+TEST_F(HistoryWindowTest, TheSelectedRowReadsInEverySkin) {
+    ASSERT_NO_FATAL_FAILURE(show());
+    PrepareProgramFolder(QStringLiteral(SHELVIO_RESOURCE_DIR));
+    const QStringList skins =
+        ListSkinNames(SkinsFolder()).filter(QRegularExpression(QStringLiteral("^Default - ")));
+    ASSERT_EQ(skins.size(), 5);
+    for (const QString& skin : skins) {
+        ChooseSkin(CurrentSkin(), skin, QSize(1920, 1080));
+        auto window = open();
+        const QPalette palette = list(*window)->palette();
+        EXPECT_GE(ContrastRatio(palette.color(QPalette::Active, QPalette::HighlightedText),
+                                palette.color(QPalette::Active, QPalette::Highlight)),
+                  4.5)
+            << skin.toStdString();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "mainwindowfixture.h"
 
+#include "colourcontrast.h"
 #include "mainwin/discview.h"
 #include "mainwin/dvdmenu.h"
 #include "mainwin/ui/dvdmenuwindow.h"
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
@@ -387,6 +389,23 @@ TEST_F(DvdMenuTest, DeleteRefillsTheListAndEditClosesTheWindowFirst) {
     EXPECT_EQ(calls, (std::vector<QString>{QStringLiteral("delete %1").arg(m_starWars),
                                            QStringLiteral("edit %1 closed").arg(m_alien)}));
     EXPECT_FALSE(window->isVisible());
+}
+
+// The selected row reads in every skin that comes with the program.
+TEST_F(DvdMenuTest, TheSelectedRowReadsInEverySkin) {
+    PrepareProgramFolder(QStringLiteral(SHELVIO_RESOURCE_DIR));
+    const QStringList skins =
+        ListSkinNames(SkinsFolder()).filter(QRegularExpression(QStringLiteral("^Default - ")));
+    ASSERT_EQ(skins.size(), 5);
+    for (const QString& skin : skins) {
+        ChooseSkin(CurrentSkin(), skin, QSize(1920, 1080));
+        auto window = open();
+        const QPalette palette = list(*window)->palette();
+        EXPECT_GE(ContrastRatio(palette.color(QPalette::Active, QPalette::HighlightedText),
+                                palette.color(QPalette::Active, QPalette::Highlight)),
+                  4.5)
+            << skin.toStdString();
+    }
 }
 
 }  // namespace
