@@ -36,7 +36,7 @@ BoundSql DeleteStatement(qint64 id) {
     return {QStringLiteral("DELETE FROM history WHERE id = ?"), {id}};
 }
 
-Layout LayOut(QSize inner) {
+Layout LayOut(QSize inner, int dateWidth) {
     const int width = inner.width();
     const int height = inner.height();
     Layout layout;
@@ -46,10 +46,25 @@ Layout LayOut(QSize inner) {
     layout.checkIn = QRect(QPoint(width - 286, top), kButtonSize);
     if (width - 110 > 1 && height - 35 > 1) {
         layout.list = QRect(7, 25, width - 15, height - 75);
-        layout.titleWidth = layout.list->width() * 40 / 100;
-        layout.columnWidth = layout.list->width() * 18 / 100;
+        const int listWidth = layout.list->width();
+        layout.titleWidth = listWidth * 40 / 100;
+        layout.nameWidth = layout.dateWidth = listWidth * 18 / 100;
+        if (dateWidth > layout.dateWidth) {
+            // A cut date cannot be read; a cut title or name still shows both its ends.
+            layout.dateWidth = dateWidth;
+            const int rest = std::max(listWidth * 94 / 100 - 2 * dateWidth, 0);
+            layout.titleWidth = rest * 40 / 58;
+            layout.nameWidth = rest - layout.titleWidth;
+        }
     }
     return layout;
+}
+
+QStringList DateColumnTexts(const QLocale& locale) {
+    QStringList texts{QString(kOpenLoan)};
+    for (int month = 1; month <= 12; ++month)
+        texts << locale.toString(QDate(2028, month, 28), QLocale::ShortFormat);
+    return texts;
 }
 
 }  // namespace history

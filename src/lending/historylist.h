@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -58,16 +59,24 @@ BoundSql DeleteStatement(qint64 id);
 // Where the controls go in a window whose inner area has that size.
 struct Layout {
     QRect checkIn, remove, close;  // cmdIn, cmdDel, cmdCancel
-    // The list and its visible columns' widths (Title, then Name, Out and In); none when
-    // the window is too small, and the list keeps its place and widths.
+    // The list and its visible columns' widths; none when the window is too small, and the
+    // list keeps its place and widths.
     std::optional<QRect> list;
     int titleWidth = 0;
-    int columnWidth = 0;
+    int nameWidth = 0;
+    int dateWidth = 0;  // Out and In each
 };
 inline constexpr QSize kButtonSize{90, 33};
 inline constexpr int kLeastHeightTwips = 5000;
 inline constexpr int kFirstWidthTwips = 5895;
-Layout LayOut(QSize inner);
+// The columns take 40 % of the list for Title and 18 % each for Name, Out and In; where 18 %
+// is narrower than `dateWidth`, the width a date needs, Out and In take that and Title and
+// Name share the rest of the same 94 % as 40 to 18.
+Layout LayOut(QSize inner, int dateWidth = 0);
+
+// Every text the Out and In columns can show in that locale: a short date of each month
+// and the open-loan mark, for the window to measure with its font.
+QStringList DateColumnTexts(const QLocale& locale);
 
 }  // namespace history
 
@@ -111,6 +120,7 @@ public:
 
     const HistoryRow& row(int index) const { return m_rows[static_cast<size_t>(index)]; }
     QString text(int index, history::Column column) const;
+    const QLocale& locale() const { return m_locale; }
     bool isOpenLoan(int index) const;
 
     // Returns the open loans among `rows` (in list order) with `today`, each with its disc,

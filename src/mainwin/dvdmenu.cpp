@@ -4,8 +4,8 @@
 
 namespace dvdmenu {
 
-int YearColumnWidth(const QString& caption, QLatin1StringView word) {
-    return caption.indexOf(word) > 0 ? kYearWidth : 0;
+int YearColumnWidth(const QString& caption) {
+    return caption.indexOf(kYearCaption) > 0 ? kYearWidth : 0;
 }
 
 Layout LayOut(QSize inner) {

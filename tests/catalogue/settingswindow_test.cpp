@@ -1,4 +1,5 @@
 #include "cataloguefixture.h"
+#include "itemtips.h"
 
 #include "catalogue/ui/namedialog.h"
 #include "catalogue/ui/settingswindow.h"
@@ -650,6 +651,33 @@ TEST_F(SettingsWindowTest, RemoteCheckBoxAnswersKeysOfItsOwn) {
     EXPECT_TRUE(remote->isChecked());
     QTest::keyClick(remote, Qt::Key_7);
     EXPECT_FALSE(remote->isChecked());
+}
+
+// Award genres begin alike: cut at the end, the two supporting awards would look the same.
+TEST_F(SettingsWindowTest, GenresThatBeginAlikeStayToldApartWithTheirWholeNamesAsTips) {
+    const QString actor = QStringLiteral("Academy Award: Best Supporting Actor");
+    const QString actress = QStringLiteral("Academy Award: Best Supporting Actress");
+    runRaw(QStringLiteral("INSERT INTO genre (genre) VALUES ('%1'), ('%2')").arg(actor, actress));
+    open();
+    auto* list = child<QTreeWidget>("lstGenre");
+    list->setCurrentItem(nullptr);
+    list->clearSelection();
+    const auto cell = [list](const QString& name) {
+        const QList<QTreeWidgetItem*> found = list->findItems(name, Qt::MatchExactly, 1);
+        EXPECT_EQ(found.size(), 1) << qPrintable(name);
+        return found.isEmpty() ? QModelIndex() : list->indexFromItem(found.first(), 1);
+    };
+    const QModelIndex actorCell = cell(actor), actressCell = cell(actress);
+    ASSERT_TRUE(actorCell.isValid() && actressCell.isValid());
+    // Too long for the list, so shortened somewhere.
+    ASSERT_GT(list->fontMetrics().horizontalAdvance(actress),
+              list->visualRect(actressCell).width());
+    const auto drawn = [list](const QModelIndex& index) {
+        return list->viewport()->grab(list->visualRect(index)).toImage();
+    };
+    EXPECT_TRUE(drawn(actorCell) != drawn(actressCell)) << "drawn alike";
+    for (const QModelIndex& index : {actorCell, actressCell})
+        EXPECT_EQ(ToolTipAt(*list, index).toStdString(), index.data().toString().toStdString());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "itemtips.h"
 #include "mainwindowfixture.h"
 
 #include "editor/coverintake.h"
@@ -379,6 +380,31 @@ TEST_F(EntryFormTest, ACoverThatCannotBeReadAtSaveTimeSavesNothing) {
     clickAdd();
     EXPECT_EQ(discCount(), QStringLiteral("3"));
     EXPECT_EQ(shownTitle(), QStringLiteral("Abyss, The"));
+}
+
+// Award genres begin alike: cut at the end, the two supporting awards would look the same.
+TEST_F(EntryFormTest, GenresThatBeginAlikeStayToldApartWithTheirWholeNamesAsTips) {
+    openForm(false);
+    auto* list = child<QListWidget>("lGenre");
+    list->setCurrentItem(nullptr);
+    list->clearSelection();
+    const auto item = [list](const char* name) {
+        const QList<QListWidgetItem*> found =
+            list->findItems(QString::fromLatin1(name), Qt::MatchExactly);
+        EXPECT_EQ(found.size(), 1) << name;
+        return found.isEmpty() ? QModelIndex() : list->indexFromItem(found.first());
+    };
+    const QModelIndex actor = item("Academy Award: Best Supporting Actor");
+    const QModelIndex actress = item("Academy Award: Best Supporting Actress");
+    ASSERT_TRUE(actor.isValid() && actress.isValid());
+    ASSERT_GT(list->fontMetrics().horizontalAdvance(actress.data().toString()),
+              list->visualRect(actress).width());
+    const auto drawn = [list](const QModelIndex& index) {
+        return list->viewport()->grab(list->visualRect(index)).toImage();
+    };
+    EXPECT_TRUE(drawn(actor) != drawn(actress)) << "drawn alike";
+    for (const QModelIndex& index : {actor, actress})
+        EXPECT_EQ(ToolTipAt(*list, index).toStdString(), index.data().toString().toStdString());
 }
 
 }  // namespace

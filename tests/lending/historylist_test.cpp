@@ -39,7 +39,14 @@ TEST(HistoryRules, ButtonsKeepToTheBottomRightAndTheListFillsTheRest) {
     ASSERT_TRUE(layout.list.has_value());
     EXPECT_EQ(*layout.list, QRect(7, 25, 385, 265));
     EXPECT_EQ(layout.titleWidth, 154);  // 40 % of the list
-    EXPECT_EQ(layout.columnWidth, 69);  // 18 %
+    EXPECT_EQ(layout.nameWidth, 69);    // 18 %
+    EXPECT_EQ(layout.dateWidth, 69);
+    // Dates wider than 18 %: they take what they need, Title and Name share the rest.
+    const Layout wideDates = LayOut(QSize(400, 340), 90);
+    EXPECT_EQ(wideDates.dateWidth, 90);
+    EXPECT_EQ(wideDates.titleWidth, (361 - 180) * 40 / 58);
+    EXPECT_EQ(wideDates.titleWidth + wideDates.nameWidth + 2 * 90, 361);  // 94 %
+    EXPECT_EQ(LayOut(QSize(400, 340), 60).dateWidth, 69);
     // Too narrow or too low: the list keeps its place and widths.
     EXPECT_FALSE(LayOut(QSize(111, 340)).list.has_value());
     EXPECT_FALSE(LayOut(QSize(400, 36)).list.has_value());

@@ -1,7 +1,10 @@
 #include "lending/ui/historywindow.h"
 
+#include "colourcontrast.h"
+#include "itemtips.h"
 #include "lending/historylist.h"
 #include "mainwindowfixture.h"
+#include "shell/programfolder.h"
 #include "shell/settingnames.h"
 #include "shell/settings.h"
 #include "shell/ui/windowplacement.h"
@@ -11,6 +14,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTreeView>
 
@@ -118,9 +124,13 @@ TEST_F(HistoryWindowTest, OpensNewestFirstWithButtonsSetByTheRowClicked) {
     const QHeaderView* header = view->header();
     for (const int column : {IdColumn, OutKeyColumn, InKeyColumn, DvdIdColumn})
         EXPECT_TRUE(header->isSectionHidden(column)) << column;
-    EXPECT_EQ(header->sectionSize(TitleColumn), view->width() * 40 / 100);
-    for (const int column : {NameColumn, OutColumn, InColumn})
-        EXPECT_EQ(header->sectionSize(column), view->width() * 18 / 100) << column;
+    // Out and In take at least 18 % each, more where a date needs it; Title and Name share
+    // the rest of 94 % of the list.
+    const int dates = header->sectionSize(OutColumn);
+    EXPECT_EQ(header->sectionSize(InColumn), dates);
+    EXPECT_GE(dates, view->width() * 18 / 100);
+    EXPECT_NEAR(header->sectionSize(TitleColumn) + header->sectionSize(NameColumn) + 2 * dates,
+                view->width() * 94 / 100, 2);
     const QRect inner = window->contentsRect();
     EXPECT_EQ(view->geometry(), QRect(inner.topLeft() + QPoint(7, 25),
                                       QSize(inner.width() - 15, inner.height() - 75)));
@@ -279,6 +289,70 @@ TEST_F(HistoryWindowTest, RemoteArrowsMoveTheFocusOutOfTheList) {
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Right);
     EXPECT_EQ(QApplication::focusWidget(), view);
+}
+
+// At its first size the window shows every date whole, in any locale's short form, and
+// shortens long titles and names with their whole text as tool tip.
+TEST_F(HistoryWindowTest, AtTheFirstSizeDatesShowWholeAndLongNamesHaveTips) {
+    const QString longName = QStringLiteral("Alexandra Papadopoulou-Konstantinidou");
+    const QString longTitle = QString(QStringLiteral("Ζορμπάς ο Έλληνας ")).repeated(8);
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedKingdom),
+                                  QLocale(QLocale::German, QLocale::Germany), QLocale::c()}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        loan("Alien (1979)", "Ann", "2026-12-13", "'2026-12-28'", m_alien);
+        runRaw(QStringLiteral("INSERT INTO history (title, chkname, chkout, chkin, dvdid) "
+                              "VALUES ('%1', '%2', '2026-09-30', NULL, %3)")
+                   .arg(longTitle, longName)
+                   .arg(m_heat));
+        if (!m_main) show(false);
+        auto window = open();
+        QTreeView* view = list(*window);
+        const int margin =
+            view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QAbstractItemModel* model = view->model();
+        ASSERT_EQ(model->rowCount(), 2);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (const int column : {OutColumn, InColumn}) {
+                const QModelIndex index = model->index(row, column);
+                EXPECT_LE(
+                    view->fontMetrics().horizontalAdvance(index.data().toString()) + 2 * margin,
+                    view->visualRect(index).width())
+                    << index.data().toString().toStdString();
+            }
+        }
+        EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+        int row = 0;
+        while (row < model->rowCount() && cell(*window, row, NameColumn) != longName) ++row;
+        ASSERT_LT(row, model->rowCount());
+        for (const int column : {TitleColumn, NameColumn}) {
+            const QModelIndex index = model->index(row, column);
+            ASSERT_GT(view->fontMetrics().horizontalAdvance(index.data().toString()),
+                      view->visualRect(index).width());
+            EXPECT_EQ(ToolTipAt(*view, index).toStdString(), index.data().toString().toStdString());
+        }
+        window.reset();
+        runRaw(QStringLiteral("DELETE FROM history"));
+    }
+    QLocale::setDefault(QLocale::system());
+}
+
+// The selected row reads in every skin that comes with the program.
+TEST_F(HistoryWindowTest, TheSelectedRowReadsInEverySkin) {
+    ASSERT_NO_FATAL_FAILURE(show());
+    PrepareProgramFolder(QStringLiteral(SHELVIO_RESOURCE_DIR));
+    const QStringList skins =
+        ListSkinNames(SkinsFolder()).filter(QRegularExpression(QStringLiteral("^Default - ")));
+    ASSERT_EQ(skins.size(), 5);
+    for (const QString& skin : skins) {
+        ChooseSkin(CurrentSkin(), skin, QSize(1920, 1080));
+        auto window = open();
+        const QPalette palette = list(*window)->palette();
+        EXPECT_GE(ContrastRatio(palette.color(QPalette::Active, QPalette::HighlightedText),
+                                palette.color(QPalette::Active, QPalette::Highlight)),
+                  4.5)
+            << skin.toStdString();
+    }
 }
 
 }  // namespace

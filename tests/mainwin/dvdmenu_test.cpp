@@ -1,5 +1,6 @@
 #include "mainwindowfixture.h"
 
+#include "colourcontrast.h"
 #include "mainwin/discview.h"
 #include "mainwin/dvdmenu.h"
 #include "mainwin/ui/dvdmenuwindow.h"
@@ -17,6 +18,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
 
@@ -25,23 +28,17 @@ namespace {
 TEST(DvdMenuRules, YearColumnFollowsTheCaptionAfterItsFirstCharacter) {
     struct Case {
         const char* caption;
-        int atFill, atResize;
+        int width;
     };
     const Case cases[] = {
-        {"Shelvio:   Academy Award Winners   (12)", 50, 0},
-        {"Shelvio:   Best Pictures   (3)", 0, 50},
-        {"Shelvio:   Complete List   (3)", 0, 0},
-        {"Academy Award Winners", 0, 0},  // at the first character it does not count
-        {"Best Pictures", 0, 0},
-        {"Shelvio:   academy award winners", 0, 0},  // letter case counts
+        {"Shelvio:   Academy Award Winners   (12)", 50},
+        {"Shelvio:   Best Pictures   (3)", 0},
+        {"Shelvio:   Complete List   (3)", 0},
+        {"Academy Award Winners", 0},             // at the first character it does not count
+        {"Shelvio:   academy award winners", 0},  // letter case counts
     };
-    for (const Case& c : cases) {
-        const QString caption = QString::fromUtf8(c.caption);
-        EXPECT_EQ(dvdmenu::YearColumnWidth(caption, dvdmenu::kYearCaptionAtFill), c.atFill)
-            << c.caption;
-        EXPECT_EQ(dvdmenu::YearColumnWidth(caption, dvdmenu::kYearCaptionAtResize), c.atResize)
-            << c.caption;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(dvdmenu::YearColumnWidth(QString::fromUtf8(c.caption)), c.width) << c.caption;
 }
 
 TEST(DvdMenuRules, ButtonsStackUpFromTheBottomRightCorner) {
@@ -148,7 +145,7 @@ TEST_F(DvdMenuTest, ListsTheSelectionAndSelectsTheDiscShown) {
     const QHeaderView* header = list(*window)->header();
     EXPECT_EQ(header->sectionSize(0), 0);
     EXPECT_EQ(header->sectionSize(1), 0);
-    EXPECT_EQ(header->sectionSize(2), list(*window)->width() - 20);
+    EXPECT_EQ(header->sectionSize(2), list(*window)->viewport()->width());
 
     // The seven buttons top to bottom; those whose windows are not given stay disabled.
     struct Button {
@@ -186,32 +183,37 @@ TEST_F(DvdMenuTest, ListsTheSelectionAndSelectsTheDiscShown) {
     EXPECT_TRUE(services().messages.empty());
 }
 
-TEST_F(DvdMenuTest, YearColumnShowsForAwardWinnersAndResizeCountsItForBestPictures) {
+// The title column takes what the year column leaves of the list, at the first size and
+// after a resize: the list never scrolls sideways.
+TEST_F(DvdMenuTest, YearColumnShowsForAwardWinnersAndTheColumnsFitTheList) {
     struct Case {
         Selection selection;
-        int yearAtFill;
-        int titleMarginAfterResize;  // list width less the title column, after a resize
+        int year;
     };
     const Case cases[] = {
-        {AwardFilter(), 50, 20},
+        {AwardFilter(), 50},
         {Selection(QStringLiteral("Shelvio:   Best Pictures"),
                    {QStringLiteral("id > 0  AND genre LIKE '%Academy Award: Best Picture%'"), {}},
                    {SortKey::Title}),
-         0, 70},
+         0},
+        {Selection::CompleteList(), 0},
     };
     for (const Case& c : cases) {
         const std::string caption = c.selection.caption().toStdString();
         m_main->ShowDVD(c.selection);
-        // As loaded, before the window is shown and sized.
-        auto window = open({}, false);
+        auto window = open();
         QTreeView* view = list(*window);
-        EXPECT_EQ(view->header()->sectionSize(1), c.yearAtFill) << caption;
-        EXPECT_EQ(view->header()->sectionSize(2), view->width() - c.yearAtFill - 20) << caption;
-        window->show();
+        const auto expectColumnsFit = [&](const char* when) {
+            QApplication::processEvents();
+            EXPECT_EQ(view->header()->sectionSize(1), c.year) << caption << when;
+            EXPECT_EQ(view->header()->sectionSize(1) + view->header()->sectionSize(2),
+                      view->viewport()->width())
+                << caption << when;
+            EXPECT_FALSE(view->horizontalScrollBar()->isVisible()) << caption << when;
+        };
+        expectColumnsFit(" at the first size");
         window->resize(window->width() + 60, window->height() + 30);
-        EXPECT_EQ(view->header()->sectionSize(1), c.yearAtFill) << caption;
-        EXPECT_EQ(view->header()->sectionSize(2), view->width() - c.titleMarginAfterResize)
-            << caption;
+        expectColumnsFit(" after a resize");
         // The controls follow the room inside the skinned frame.
         const QRect inner = window->contentsRect();
         EXPECT_EQ(view->geometry(), QRect(inner.topLeft() + QPoint(7, 25),
@@ -387,6 +389,23 @@ TEST_F(DvdMenuTest, DeleteRefillsTheListAndEditClosesTheWindowFirst) {
     EXPECT_EQ(calls, (std::vector<QString>{QStringLiteral("delete %1").arg(m_starWars),
                                            QStringLiteral("edit %1 closed").arg(m_alien)}));
     EXPECT_FALSE(window->isVisible());
+}
+
+// The selected row reads in every skin that comes with the program.
+TEST_F(DvdMenuTest, TheSelectedRowReadsInEverySkin) {
+    PrepareProgramFolder(QStringLiteral(SHELVIO_RESOURCE_DIR));
+    const QStringList skins =
+        ListSkinNames(SkinsFolder()).filter(QRegularExpression(QStringLiteral("^Default - ")));
+    ASSERT_EQ(skins.size(), 5);
+    for (const QString& skin : skins) {
+        ChooseSkin(CurrentSkin(), skin, QSize(1920, 1080));
+        auto window = open();
+        const QPalette palette = list(*window)->palette();
+        EXPECT_GE(ContrastRatio(palette.color(QPalette::Active, QPalette::HighlightedText),
+                                palette.color(QPalette::Active, QPalette::Highlight)),
+                  4.5)
+            << skin.toStdString();
+    }
 }
 
 }  // namespace

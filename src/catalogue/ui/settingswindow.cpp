@@ -200,6 +200,7 @@ void SettingsWindow::createListFrames() {
     m_fGenre->setObjectName(QStringLiteral("fGenre"));
     m_lstGenre = makeList(QStringLiteral("lstGenre"),
                           {QStringLiteral("id"), QStringLiteral("Genre")}, m_fGenre);
+    ShowNamesDistinct(*m_lstGenre);
     m_cmdAddG = MakeButton(QStringLiteral("cmdAddG"), QStringLiteral("Add"), m_fGenre,
                            QStringLiteral("Add Genre"));
     m_cmdEditG = MakeButton(QStringLiteral("cmdEditG"), QStringLiteral("Edit"), m_fGenre,

@@ -166,6 +166,7 @@ void EntryForm::createControls() {
     m_lGenre->setWrapping(true);
     m_lGenre->setResizeMode(QListView::Adjust);
     m_lGenre->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ShowNamesDistinct(*m_lGenre);
 
     m_cover = new QLabel(this);
     m_cover->setObjectName(QStringLiteral("cover"));
@@ -292,7 +293,6 @@ Status EntryForm::loadGenres(const QString& genreValue) {
     const QStringList carried = m_editMode ? entry::GenresOf(genreValue) : QStringList();
     for (; !work.IsEOF(); work.MoveNext().ignore()) {
         auto* item = new QListWidgetItem(work.Text(0).trimmed(), m_lGenre);
-        item->setToolTip(item->text());  // long award names do not fit their column
         item->setSizeHint(m_lGenre->gridSize());
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(carried.contains(item->text()) ? Qt::Checked : Qt::Unchecked);

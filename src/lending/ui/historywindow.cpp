@@ -12,6 +12,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTreeView>
 
 #include <algorithm>
@@ -47,6 +48,7 @@ void HistoryWindow::createControls() {
     m_lv->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lv->setModel(m_model);
+    ShowNamesDistinct(*m_lv);
     QHeaderView* header = m_lv->header();
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);
@@ -148,7 +150,7 @@ void HistoryWindow::closeAndShowDisc() {
 
 void HistoryWindow::placeControls() {
     const QRect inner = contentsRect();
-    const Layout layout = LayOut(inner.size());
+    const Layout layout = LayOut(inner.size(), dateColumnWidth());
     m_cmdIn->setGeometry(layout.checkIn.translated(inner.topLeft()));
     m_cmdDel->setGeometry(layout.remove.translated(inner.topLeft()));
     m_cmdCancel->setGeometry(layout.close.translated(inner.topLeft()));
@@ -156,8 +158,20 @@ void HistoryWindow::placeControls() {
     m_lv->setGeometry(layout.list->translated(inner.topLeft()));
     QHeaderView* header = m_lv->header();
     header->resizeSection(TitleColumn, layout.titleWidth);
-    for (const int column : {NameColumn, OutColumn, InColumn})
-        header->resizeSection(column, layout.columnWidth);
+    header->resizeSection(NameColumn, layout.nameWidth);
+    for (const int column : {OutColumn, InColumn}) header->resizeSection(column, layout.dateWidth);
+}
+
+int HistoryWindow::dateColumnWidth() const {
+    // The list draws a cell's text inside a margin on either side.
+    const int margin = m_lv->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_lv) + 1;
+    const QFontMetrics metrics = m_lv->fontMetrics();
+    int widest = 0;
+    for (const QString& text : DateColumnTexts(m_model->locale()))
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    for (const int column : {OutColumn, InColumn})
+        widest = std::max(widest, m_lv->header()->sectionSizeHint(column) - 2 * margin);
+    return widest + 2 * margin;
 }
 
 std::optional<QSize> HistoryWindow::sizeRule(QSize outer) const {

@@ -36,6 +36,8 @@ private:
     void load();
     // Check In shows for an open loan only, Delete for any loan; neither on an empty list.
     void setButtonsFor(int row);
+    // What the Out and In columns need to show any date whole, with the list's font.
+    int dateColumnWidth() const;
     std::vector<int> selectedRows() const;
     void checkIn();
     void deleteSelected();

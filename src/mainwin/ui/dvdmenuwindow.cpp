@@ -141,6 +141,9 @@ void DvdMenuWindow::createControls() {
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(0);  // the id column, and the year column of most lists
     header->setSectionsMovable(false);
+    // The title takes what the year column leaves of the list, whether or not the list
+    // shows its scroll bar: the list never scrolls sideways.
+    header->setSectionResizeMode(DvdMenuList::TitleColumn, QHeaderView::Stretch);
 
     struct ButtonLook {
         const char* name;
@@ -213,11 +216,8 @@ void DvdMenuWindow::LoadMenuList() {
         return;
     }
     QHeaderView* header = m_lstTitles->header();
-    const int yearWidth = dvdmenu::YearColumnWidth(windowTitle(), dvdmenu::kYearCaptionAtFill);
     header->resizeSection(DvdMenuList::IdColumn, 0);
-    header->resizeSection(DvdMenuList::YearColumn, yearWidth);
-    header->resizeSection(DvdMenuList::TitleColumn,
-                          std::max(dvdmenu::TitleColumnWidth(m_lstTitles->width(), yearWidth), 0));
+    header->resizeSection(DvdMenuList::YearColumn, dvdmenu::YearColumnWidth(windowTitle()));
     selectRow(m_model->rowOfId(m_main.selection().shownDisc()));
 }
 
@@ -281,12 +281,6 @@ void DvdMenuWindow::placeControls() {
         m_buttons[i]->setGeometry(layout.buttons[i].translated(inner.topLeft()));
     m_lTitles->setGeometry(layout.label.translated(inner.topLeft()));
     if (layout.list) m_lstTitles->setGeometry(layout.list->translated(inner.topLeft()));
-    if (m_model->rowCount() == 0) return;
-    // The year column is counted for captions naming best pictures; it keeps the width the
-    // list was filled with.
-    const int yearWidth = dvdmenu::YearColumnWidth(windowTitle(), dvdmenu::kYearCaptionAtResize);
-    const int titleWidth = dvdmenu::TitleColumnWidth(m_lstTitles->width(), yearWidth);
-    if (titleWidth > 1) m_lstTitles->header()->resizeSection(DvdMenuList::TitleColumn, titleWidth);
 }
 
 std::optional<QSize> DvdMenuWindow::sizeRule(QSize outer) const {

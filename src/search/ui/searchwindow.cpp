@@ -233,8 +233,7 @@ void SearchWindow::createInputs() {
     m_lGenre->setResizeMode(QListView::Adjust);
     m_lGenre->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lGenre->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Long names keep both ends: "Academy Award: …Supporting Actress".
-    m_lGenre->setTextElideMode(Qt::ElideMiddle);
+    ShowNamesDistinct(*m_lGenre);
 
     m_cbText = makeList(QStringLiteral("cbText"), {}, m_fString);
     for (SearchField field :

@@ -3,8 +3,35 @@
 #include "shell/ui/windowplacement.h"
 #include "skins/ui/skinnedbutton.h"
 
+#include <QAbstractItemView>
 #include <QDialog>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+namespace {
+
+// Gives each item its whole text as tool tip, unless the item has a tip of its own.
+class WholeNameTips final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        QString tip = index.data(Qt::ToolTipRole).toString();
+        if (tip.isEmpty()) tip = index.data(Qt::DisplayRole).toString();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(event->globalPos(), tip, view, option.rect);
+        return true;
+    }
+};
+
+}  // namespace
 
 void MakeFixedSizeDialog(QDialog& dialog, int widthTwips, int heightTwips) {
     dialog.setModal(true);
@@ -38,4 +65,9 @@ std::pair<SkinnedButton*, SkinnedButton*> MakeOkCancel(QDialog& dialog,
     QObject::connect(cancel, &QAbstractButton::clicked, &dialog, &QDialog::reject);
     QWidget::setTabOrder(ok, cancel);
     return {ok, cancel};
+}
+
+void ShowNamesDistinct(QAbstractItemView& list) {
+    list.setTextElideMode(Qt::ElideMiddle);
+    list.setItemDelegate(new WholeNameTips(&list));
 }

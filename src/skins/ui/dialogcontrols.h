@@ -5,6 +5,7 @@
 #include <functional>
 #include <utility>
 
+class QAbstractItemView;
 class QDialog;
 class QLabel;
 class QWidget;
@@ -26,3 +27,8 @@ SkinnedButton* MakeButton(const QString& name, const QString& caption, QWidget* 
 // OK before Cancel in the tab order. Neither is pressed by Enter typed in another control.
 std::pair<SkinnedButton*, SkinnedButton*> MakeOkCancel(QDialog& dialog,
                                                        const std::function<void()>& onOk);
+
+// A list of names that may begin alike ("Academy Award: Best Supporting Actor" and "…Actress"):
+// a name too long for its place is shortened in the middle, so that both ends show and the
+// names stay told apart, and the whole name shows as its tool tip.
+void ShowNamesDistinct(QAbstractItemView& list);
