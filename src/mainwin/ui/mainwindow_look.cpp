@@ -1,6 +1,7 @@
 // The main window's look: layout of the one-disc view and the skin.
 #include "mainwin/discview.h"
 #include "mainwin/layout/mainlayout.h"
+#include "mainwin/ui/elidedlabel.h"
 #include "mainwin/ui/mainwindow.h"
 #include "mainwin/ui/picturebutton.h"
 #include "mainwin/ui/thumbframe.h"
@@ -18,6 +19,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
+
+#include <cmath>
 
 namespace {
 
@@ -26,15 +30,19 @@ public:
     explicit WidgetMeasurer(const QFont& font) : m_font(font) {}
     QSizeF labelSize(const QString& text, qreal pointSize) const override {
         const QFontMetricsF metrics(withSize(pointSize));
+        // Whole pixels up: a label rounded down cuts the descenders of its last line.
         return {metrics.horizontalAdvance(text.isEmpty() ? QStringLiteral(" ") : text) + 2,
-                metrics.height()};
+                std::ceil(metrics.height())};
     }
     qreal wrappedHeight(const QString& text, qreal width, qreal pointSize) const override {
         const QFontMetricsF metrics(withSize(pointSize));
         const QRectF bounds =
             metrics.boundingRect(QRectF(0, 0, std::max<qreal>(width, 1), 1e6), Qt::TextWordWrap,
                                  text.isEmpty() ? QStringLiteral(" ") : text);
-        return std::max(bounds.height(), metrics.height());
+        return std::ceil(std::max(bounds.height(), metrics.height()));
+    }
+    qreal lineSpacing(qreal pointSize) const override {
+        return std::ceil(QFontMetricsF(withSize(pointSize)).lineSpacing());
     }
 
 private:
@@ -86,8 +94,8 @@ void MainWindow::FrmResize() {
     if (layout.isEmpty()) return;
     applyLayout(layout);
     m_thumbs->layOut(frameGeometry().width(), 1440.0 / std::max(logicalDpiX(), 1));
-    if (m_empty->isVisible()) m_empty->setGeometry(m_client->rect());
     vis(true);
+    if (m_empty->isVisible()) showEmptyHint(true);
 }
 
 void MainWindow::FontResize() {
@@ -110,6 +118,11 @@ void MainWindow::applyLayout(const mainlayout::OneDiscLayout& layout) {
             widget->setFont(font);
         }
     }
+    // Values too long for their place show "…" and their whole text as tool tip; the cast
+    // box scrolls, with the whole cast as its tool tip.
+    for (ElidedLabel* label : m_client->findChildren<ElidedLabel*>()) label->refreshToolTip();
+    const bool castScrolls = m_tStar2->verticalScrollBar()->maximum() > 0;
+    m_tStar2->setToolTip(castScrolls ? m_tStar2->toPlainText() : QString());
     // An award line wider than the award picture ("Support Actress" at a large size) is
     // drawn a little smaller rather than cut off.
     QFont award = m_tOscar->font();
