@@ -137,8 +137,9 @@ TEST_F(MainWindowTest, AnEmptyCatalogueExplainsItself) {
     }
     // Large, in the skin's heading colour.
     const QWidget* client = fresh.centralWidget();
-    EXPECT_GE(hint->fontMetrics().height() * 25, client->height());
-    EXPECT_LE(hint->fontMetrics().horizontalAdvance(hint->text()), client->width());
+    EXPECT_GE(hint->font().pointSizeF(),
+              1.5 * fresh.findChild<QLabel*>(QStringLiteral("lYear"))->font().pointSizeF());
+    EXPECT_TRUE(client->rect().contains(hint->geometry()));
     const quint32 heading = CurrentSkin().SkinHeadingColor;
     EXPECT_EQ(hint->palette().color(QPalette::WindowText),
               QColor(static_cast<int>(heading & 0xFF), static_cast<int>((heading >> 8) & 0xFF),

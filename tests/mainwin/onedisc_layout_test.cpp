@@ -131,4 +131,21 @@ TEST_F(OneDiscLayoutTest, LongValuesStayInTheirOwnAreasOnBothScreens) {
     }
 }
 
+TEST_F(OneDiscLayoutTest, ACastThatFitsItsLinesDoesNotScroll) {
+    // Shown first: three or four lines of cast, well within the room above the award picture.
+    QStringList cast;
+    for (int i = 0; i < 9; ++i) cast << QStringLiteral("Gregory Peggy Yardley %1").arg(i);
+    addDisc(QStringLiteral("Aardvark"), 1990, QStringLiteral("stars"),
+            QStringLiteral("'%1'").arg(cast.join(QStringLiteral(", "))));
+    for (QScreen* screen : QGuiApplication::screens()) {
+        SCOPED_TRACE(screen->name().toStdString());
+        ASSERT_NO_FATAL_FAILURE(showOn(screen));
+        const auto* box = qobject_cast<const QPlainTextEdit*>(child("tStar2"));
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->toPlainText(), cast.join(QStringLiteral(", ")));
+        EXPECT_EQ(box->verticalScrollBar()->maximum(), 0);
+        EXPECT_TRUE(box->toolTip().isEmpty());
+    }
+}
+
 }  // namespace

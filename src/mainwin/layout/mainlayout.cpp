@@ -186,9 +186,10 @@ bool MoveTxt(const LayoutInput& input, const TextMeasurer& measurer, OneDiscLayo
     // above the award picture (at least one line); the rest scrolls.
     const qreal line = measurer.lineSpacing(s);
     const qreal castRoom = OscarTop(sh) - star.top() - 2 * (s + star.height());
-    const qreal castLines = std::max<qreal>(1, std::floor(castRoom / line));
+    const qreal castLines = std::max<qreal>(1, std::floor((castRoom - 1) / line));
+    // A pixel to spare: a text box scrolls as soon as its text reaches its bottom edge.
     const qreal castHeight =
-        std::min(measurer.wrappedHeight(disc.stars, valueWidth, s), castLines * line);
+        std::min(measurer.wrappedHeight(disc.stars, valueWidth, s), castLines * line + 1);
     const QRectF cast(valueLeft, star.top(), valueWidth, std::max(castHeight, star.height()));
     layout[Control::tStar].rect = cast;
     layout[Control::tStar2].rect = cast;

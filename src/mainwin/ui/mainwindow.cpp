@@ -293,7 +293,7 @@ void MainWindow::showEmptyHint(bool show) {
     m_empty->setGeometry(area);
     // Large enough to read across the room, in the skin's heading colour (ApplyMainSkin).
     QFont font = m_empty->font();
-    font.setPointSizeF(std::max(m_client->height() / 28.0, 9.0));
+    font.setPointSizeF(std::max(m_client->height() / 30.0, 9.0));
     m_empty->setFont(font);
     m_empty->setVisible(show);
     if (show) m_empty->raise();

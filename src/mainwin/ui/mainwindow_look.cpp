@@ -19,7 +19,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QScrollBar>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -35,11 +35,21 @@ public:
                 std::ceil(metrics.height())};
     }
     qreal wrappedHeight(const QString& text, qreal width, qreal pointSize) const override {
-        const QFontMetricsF metrics(withSize(pointSize));
-        const QRectF bounds =
-            metrics.boundingRect(QRectF(0, 0, std::max<qreal>(width, 1), 1e6), Qt::TextWordWrap,
-                                 text.isEmpty() ? QStringLiteral(" ") : text);
-        return std::ceil(std::max(bounds.height(), metrics.height()));
+        // Wrapped as the text boxes wrap, a whole line spacing for each line, so a box of
+        // this height holds the text without scrolling.
+        QTextLayout layout(text.isEmpty() ? QStringLiteral(" ") : text, withSize(pointSize));
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        int lines = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max<qreal>(width, 1));
+            ++lines;
+        }
+        layout.endLayout();
+        // The text box scrolls unless its text ends a pixel short of its bottom edge.
+        return std::max(lines, 1) * lineSpacing(pointSize) + 1;
     }
     qreal lineSpacing(qreal pointSize) const override {
         return std::ceil(QFontMetricsF(withSize(pointSize)).lineSpacing());
@@ -121,8 +131,14 @@ void MainWindow::applyLayout(const mainlayout::OneDiscLayout& layout) {
     // Values too long for their place show "…" and their whole text as tool tip; the cast
     // box scrolls, with the whole cast as its tool tip.
     for (ElidedLabel* label : m_client->findChildren<ElidedLabel*>()) label->refreshToolTip();
-    const bool castScrolls = m_tStar2->verticalScrollBar()->maximum() > 0;
-    m_tStar2->setToolTip(castScrolls ? m_tStar2->toPlainText() : QString());
+    const mainlayout::Placement& cast = layout[mainlayout::Control::tStar2];
+    if (cast.rect && cast.pointSize) {
+        const bool castScrolls =
+            WidgetMeasurer(m_tStar2->font())
+                .wrappedHeight(m_tStar2->toPlainText(), cast.rect->width(), *cast.pointSize) >
+            cast.rect->height();
+        m_tStar2->setToolTip(castScrolls ? m_tStar2->toPlainText() : QString());
+    }
     // An award line wider than the award picture ("Support Actress" at a large size) is
     // drawn a little smaller rather than cut off.
     QFont award = m_tOscar->font();

@@ -185,11 +185,11 @@ TEST(MainLayout, LongValuesStayInTheirOwnAreas) {
     input.disc.ratio = QString(40, QLatin1Char('W'));
     const OneDiscLayout l = FrmResize(input, measurer);
 
-    // The cast keeps whole lines, and the director and the synopsis caption stay above the
+    // The cast keeps whole lines and the director and the synopsis caption stay above the
     // award picture; the synopsis keeps at least a line.
     const qreal line = 24;
     const QRectF cast = *l[Control::tStar].rect;
-    EXPECT_DOUBLE_EQ(std::fmod(cast.height(), line), 0);
+    EXPECT_DOUBLE_EQ(std::fmod(cast.height() - 1, line), 0);  // and a pixel to spare
     EXPECT_LE(l[Control::lSynop].rect->bottom(), l[Control::oscar].rect->top());
     EXPECT_LE(l[Control::tDir].rect->bottom(), l[Control::oscar].rect->top());
     EXPECT_GE(l[Control::tSynop].rect->height(), line);
