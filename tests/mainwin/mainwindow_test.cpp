@@ -7,6 +7,8 @@
 #include "shell/programfolder.h"
 #include "shell/settingnames.h"
 #include "shell/settings.h"
+#include "skins/skinstate.h"
+#include "store/recordset.h"
 
 #include <QAction>
 #include <QApplication>
@@ -124,6 +126,43 @@ TEST_F(MainWindowTest, AnEmptyCatalogueExplainsItself) {
     EXPECT_TRUE(hint->isVisible());
     EXPECT_TRUE(hint->text().contains(QStringLiteral("Ctrl+N")));
     EXPECT_EQ(fresh.findChild<QLineEdit*>(QStringLiteral("id"))->text(), QStringLiteral("ID"));
+
+    // A first start shows the hint alone: no banner, badge, stars or empty fields.
+    for (const char* name :
+         {"out", "oscar", "tOscar", "stars0", "stars4", "cover", "title", "lYear", "lRating",
+          "lRun", "lRatio", "lStar", "lDir", "lSynop", "tSynop", "tStar2"}) {
+        auto* control = fresh.findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_FALSE(control->isVisible()) << name;
+    }
+    // Large, in the skin's heading colour.
+    const QWidget* client = fresh.centralWidget();
+    EXPECT_GE(hint->font().pointSizeF(),
+              1.5 * fresh.findChild<QLabel*>(QStringLiteral("lYear"))->font().pointSizeF());
+    EXPECT_TRUE(client->rect().contains(hint->geometry()));
+    const quint32 heading = CurrentSkin().SkinHeadingColor;
+    EXPECT_EQ(hint->palette().color(QPalette::WindowText),
+              QColor(static_cast<int>(heading & 0xFF), static_cast<int>((heading >> 8) & 0xFF),
+                     static_cast<int>((heading >> 16) & 0xFF)));
+}
+
+TEST_F(MainWindowTest, TheFirstDiscOfAnEmptyCatalogueShowsTheListInTheCaption) {
+    runRaw(QStringLiteral("DELETE FROM dvd"));
+    MainWindow fresh(m_catalogue);
+    fresh.resize(800, 600);
+    fresh.Initialise();
+    fresh.show();
+    // As the entry form adds a disc: into the open selection, then shown.
+    Recordset& rows = m_catalogue.mainRecordset();
+    ASSERT_TRUE(rows.AddNew().isOk());
+    ASSERT_TRUE(rows.SetValue(QStringLiteral("title"), QStringLiteral("Alien")).isOk());
+    ASSERT_TRUE(rows.Update().isOk());
+    ASSERT_TRUE(rows.MoveLast().isOk());
+    fresh.ShowDVD();
+    EXPECT_EQ(fresh.windowTitle(), QStringLiteral("Shelvio:   Complete List   (1)"));
+    EXPECT_FALSE(fresh.findChild<QLabel*>(QStringLiteral("lblEmpty"))->isVisible());
+    for (const char* name : {"title", "lYear", "stars0", "tSynop"})
+        EXPECT_TRUE(fresh.findChild<QWidget*>(QString::fromLatin1(name))->isVisible()) << name;
 }
 
 TEST_F(MainWindowTest, HoverLightsOneButtonAtATime) {

@@ -52,6 +52,41 @@ qreal OscarWidth(qreal sw) {
     return sw / 7.6504854368932;
 }
 
+qreal OscarTop(qreal sh) {
+    return sh / 1.67352941176471;
+}
+
+// The space kept between the window's right edge and the picture buttons, and between the
+// title and the buttons: the title's own distance from the window's left edge.
+qreal EdgeMargin(qreal sw) {
+    return sw / 98.5;
+}
+
+// The arrows and the menu button in one row. As drawn, the next arrow touches the window's
+// right edge and each button overlaps its neighbour by a few pixels; the row keeps its
+// places where it can and otherwise moves left just enough to stand inside the window with
+// each button clear of the next.
+struct ButtonRow {
+    QRectF prev, menu, next;
+};
+ButtonRow PlaceButtonRow(qreal sw, qreal sh) {
+    const qreal stepTop = sh / 7.38961038961039;
+    const qreal stepWidth = sw / 25.4193548387097;
+    const qreal stepHeight = sh / 24.7391304347826;
+    const qreal menuWidth = sw / 7.22935779816514;
+    const qreal nextLeft = std::min(sw / 1.04232804232804, sw - EdgeMargin(sw) - stepWidth);
+    const qreal menuLeft = std::min(sw / 1.21230769230769, nextLeft - menuWidth);
+    const qreal prevLeft = std::min(sw / 1.26892109500805, menuLeft - stepWidth);
+    return {QRectF(prevLeft, stepTop, stepWidth, stepHeight),
+            QRectF(menuLeft, sh / 7.68918918918919, menuWidth, sh / 25.8636363636364),
+            QRectF(nextLeft, stepTop, stepWidth, stepHeight)};
+}
+
+// The information button: the leftmost picture beside the first line of values.
+qreal InfoButtonLeft(qreal sw) {
+    return sw / 1.3;
+}
+
 // Field labels and values. Returns false, changing nothing, when the text would be too small
 // to read (2 points or less).
 bool MoveTxt(const LayoutInput& input, const TextMeasurer& measurer, OneDiscLayout& layout) {
@@ -77,27 +112,92 @@ bool MoveTxt(const LayoutInput& input, const TextMeasurer& measurer, OneDiscLayo
     const qreal left = sw / 50;
     const qreal top = sh / 5;
     const qreal width = sw / 2.4;
-    label(Control::lYear, left, top, FieldCaption(Control::lYear));
-    const QRectF year = label(Control::tYear, sw / 12, top, disc.year);
-    label(Control::lRating, sw / 6.8, top, FieldCaption(Control::lRating));
-    field(Control::tRating, sw / 4.3, top + s / 5, width, disc.rating);
-    label(Control::lRun, sw / 3.3, top, FieldCaption(Control::lRun));
-    field(Control::tRun, sw / 2.8, top, width, disc.runtime);
-    label(Control::lRatio, sw / 2.15, top, FieldCaption(Control::lRatio));
-    field(Control::tRatio, sw / 1.88, top, width, disc.ratio);
+    const qreal gap = s / 2;
 
-    // The block below, each entry a gap of S under the one before.
-    const qreal valueLeft = sw / 7.7;
+    // The first line. Captions stand at their places unless the value before them needs
+    // the room; a value ends a gap before the next caption (the last one before the
+    // information button). When the line cannot hold every value, the longest are shortened
+    // to one common width, so each stays in its own slot. The values share the captions'
+    // top, and so their baseline.
+    struct Slot {
+        Control caption;
+        qreal captionLeft;
+        Control value;
+        qreal valueLeft;
+        const QString* text;
+        qreal captionWidth = 0;
+        qreal valueWidth = 0;  // natural
+    };
+    std::array<Slot, 4> row{{
+        {Control::lYear, left, Control::tYear, sw / 12, &disc.year},
+        {Control::lRating, sw / 6.8, Control::tRating, sw / 4.3, &disc.rating},
+        {Control::lRun, sw / 3.3, Control::tRun, sw / 2.8, &disc.runtime},
+        {Control::lRatio, sw / 2.15, Control::tRatio, sw / 1.88, &disc.ratio},
+    }};
+    for (Slot& slot : row) {
+        slot.captionWidth = measurer.labelSize(FieldCaption(slot.caption), s).width();
+        slot.valueWidth = slot.text->isEmpty() ? 0 : measurer.labelSize(*slot.text, s).width();
+    }
+    const qreal rowEnd = InfoButtonLeft(sw) - gap;
+    std::array<qreal, 4> captionLefts{};
+    std::array<qreal, 4> valueLefts{};
+    // Lays the line out with no value wider than `cap`; returns where the last value ends.
+    const auto flow = [&](qreal cap) {
+        qreal end = 0;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            captionLefts[i] = std::max(row[i].captionLeft, i == 0 ? 0 : end + gap);
+            valueLefts[i] = std::max(row[i].valueLeft, captionLefts[i] + row[i].captionWidth + gap);
+            end = valueLefts[i] + std::min(row[i].valueWidth, cap);
+        }
+        return end;
+    };
+    qreal widest = 0;
+    for (const Slot& slot : row) widest = std::max(widest, slot.valueWidth);
+    if (flow(widest) > rowEnd) {
+        qreal fits = 0;
+        qreal tooWide = widest;
+        while (tooWide - fits > 0.5) {
+            const qreal cap = (fits + tooWide) / 2;
+            (flow(cap) > rowEnd ? tooWide : fits) = cap;
+        }
+        flow(fits);
+    }
+    QRectF year;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const Slot& slot = row[i];
+        label(slot.caption, captionLefts[i], top, FieldCaption(slot.caption));
+        const qreal end = i + 1 < row.size() ? captionLefts[i + 1] - gap : rowEnd;
+        const QRectF value = field(slot.value, valueLefts[i], top,
+                                   std::max<qreal>(0, end - valueLefts[i]), *slot.text);
+        if (slot.value == Control::tYear) year = value;
+    }
+
+    // The block below, each entry a gap of S under the one before. The values start clear
+    // of their captions and of the award picture, and end where they always did.
+    const qreal valuesRight = sw / 7.7 + width;
+    qreal valueLeft = std::max(sw / 7.7, OscarWidth(sw));
+    for (Control c : {Control::lStar, Control::lDir, Control::lSynop})
+        valueLeft =
+            std::max(valueLeft, left + measurer.labelSize(FieldCaption(c), s).width() + gap);
+    const qreal valueWidth = std::max<qreal>(0, valuesRight - valueLeft);
     const QRectF star =
         label(Control::lStar, left, year.bottom() + s, FieldCaption(Control::lStar));
-    const QRectF cast(valueLeft, star.top(), width, measurer.wrappedHeight(disc.stars, width, s));
+    // The cast takes as many whole lines as leave the director and the synopsis caption
+    // above the award picture (at least one line); the rest scrolls.
+    const qreal line = measurer.lineSpacing(s);
+    const qreal castRoom = OscarTop(sh) - star.top() - 2 * (s + star.height());
+    const qreal castLines = std::max<qreal>(1, std::floor((castRoom - 1) / line));
+    // A pixel to spare: a text box scrolls as soon as its text reaches its bottom edge.
+    const qreal castHeight =
+        std::min(measurer.wrappedHeight(disc.stars, valueWidth, s), castLines * line + 1);
+    const QRectF cast(valueLeft, star.top(), valueWidth, std::max(castHeight, star.height()));
     layout[Control::tStar].rect = cast;
     layout[Control::tStar2].rect = cast;
     const QRectF dir = label(Control::lDir, left, cast.bottom() + s, FieldCaption(Control::lDir));
-    const QRectF director = field(Control::tDir, valueLeft, dir.top(), width, disc.director);
+    const QRectF director = field(Control::tDir, valueLeft, dir.top(), valueWidth, disc.director);
     const QRectF synop =
         label(Control::lSynop, left, director.bottom() + s, FieldCaption(Control::lSynop));
-    layout[Control::tSynop].rect = QRectF(valueLeft, synop.top(), width, 2);
+    layout[Control::tSynop].rect = QRectF(valueLeft, synop.top(), valueWidth, 2);
 
     const qreal libSize = s - 1;
     const QSizeF lib = measurer.labelSize(disc.libid, libSize);
@@ -116,7 +216,12 @@ void PlaceText(const LayoutInput& input, const TextMeasurer& measurer, OneDiscLa
     const qreal sw = input.clientWidth;
     const qreal sh = input.clientHeight;
 
-    const QRectF title(sw / 98.5, sh / 71.125, sw / 1.22550544323484, sh / 6.39325842696629);
+    // The title ends a margin before the arrows of the button row rather than under them.
+    const qreal titleLeft = sw / 98.5;
+    const qreal titleRight = std::min(titleLeft + sw / 1.22550544323484,
+                                      PlaceButtonRow(sw, sh).prev.left() - EdgeMargin(sw));
+    const QRectF title(titleLeft, sh / 71.125, std::max<qreal>(0, titleRight - titleLeft),
+                       sh / 6.39325842696629);
     qreal f = sh / 21.8846153846154;
     if (input.disc.title.length() > 50) f /= 1.5;
     layout[Control::title] = {title, f};
@@ -129,7 +234,10 @@ void PlaceText(const LayoutInput& input, const TextMeasurer& measurer, OneDiscLa
     const QRectF cast = *layout[Control::tStar].rect;
     const qreal synopTop = layout[Control::lSynop].rect->top();
     const qreal synopSize = *layout[Control::lSynop].pointSize;
-    const qreal height = std::max<qreal>(0, sh - (synopTop + synopSize));
+    const qreal room = std::max<qreal>(0, sh - (synopTop + synopSize));
+    // Whole lines only: the last line shown is never cut through; the rest scrolls.
+    const qreal line = measurer.lineSpacing(synopSize);
+    const qreal height = room >= line ? std::floor(room / line) * line : room;
     layout[Control::tSynop].rect = QRectF(cast.left(), synopTop, cast.width(), height);
 }
 
@@ -212,19 +320,15 @@ OneDiscLayout FrmResize(const LayoutInput& input, const TextMeasurer& measurer) 
         starLeft += starSide;
     }
 
-    const qreal stepTop = sh / 7.38961038961039;
-    const qreal stepWidth = sw / 25.4193548387097;
-    const qreal stepHeight = sh / 24.7391304347826;
-    layout[Control::cmdPrev].rect = QRectF(sw / 1.26892109500805, stepTop, stepWidth, stepHeight);
-    layout[Control::cmdNext].rect = QRectF(sw / 1.04232804232804, stepTop, stepWidth, stepHeight);
-    layout[Control::cmdMenu].rect = QRectF(sw / 1.21230769230769, sh / 7.68918918918919,
-                                           sw / 7.22935779816514, sh / 25.8636363636364);
+    const ButtonRow buttons = PlaceButtonRow(sw, sh);
+    layout[Control::cmdPrev].rect = buttons.prev;
+    layout[Control::cmdNext].rect = buttons.next;
+    layout[Control::cmdMenu].rect = buttons.menu;
     // Info and trailer buttons are square, both sides taken from the height.
-    layout[Control::cmdInfo].rect = QRectF(sw / 1.3, sh / 5.2, sh / 22, sh / 22);
+    layout[Control::cmdInfo].rect = QRectF(InfoButtonLeft(sw), sh / 5.2, sh / 22, sh / 22);
     layout[Control::cmdTrail].rect = QRectF(sw / 1.23, sh / 5.3, sh / 20, sh / 20);
 
-    layout[Control::oscar].rect =
-        QRectF(0, sh / 1.67352941176471, OscarWidth(sw), sh / 2.32244897959184);
+    layout[Control::oscar].rect = QRectF(0, OscarTop(sh), OscarWidth(sw), sh / 2.32244897959184);
     layout[Control::out].rect =
         QRectF(cover.left(), sh / 2.29435483870968, cover.width(), sh / 4.41085271317829);
 

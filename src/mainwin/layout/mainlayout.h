@@ -95,6 +95,8 @@ public:
     virtual QSizeF labelSize(const QString& text, qreal pointSize) const = 0;
     // The height a text needs when wrapped to the given width (one line when empty).
     virtual qreal wrappedHeight(const QString& text, qreal width, qreal pointSize) const = 0;
+    // The distance from one line of a text box to the next.
+    virtual qreal lineSpacing(qreal pointSize) const { return labelSize({}, pointSize).height(); }
 };
 
 // The texts of the shown disc that decide sizes.

@@ -5,6 +5,7 @@
 #include "mainwin/layout/mainlayout.h"
 #include "mainwin/ui/addinfowindow.h"
 #include "mainwin/ui/dvdmenuwindow.h"
+#include "mainwin/ui/elidedlabel.h"
 #include "mainwin/ui/picturebutton.h"
 #include "mainwin/ui/slideshowwindow.h"
 #include "mainwin/ui/thumbframe.h"
@@ -42,7 +43,10 @@ QPlainTextEdit* makeTextBox(const QString& name, QWidget* parent) {
     box->setObjectName(name);
     box->setReadOnly(true);
     box->setFrameShape(QFrame::NoFrame);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Whole lines from the box's top edge; a text longer than the box scrolls, and the
+    // scroll bar says so.
+    box->document()->setDocumentMargin(0);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setMouseTracking(true);
     box->viewport()->setMouseTracking(true);
@@ -112,34 +116,35 @@ void MainWindow::createControls() {
     m_tOscar = makeLabel(QStringLiteral("tOscar"), m_client);
     m_tOscar->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_out = makeLabel(QStringLiteral("out"), m_client);
+    // The badge and the banner belong to a disc: they appear when one is shown.
+    for (QLabel* l : {m_oscar, m_tOscar, m_out}) l->hide();
     m_out->setAlignment(Qt::AlignCenter);
     m_out->setFrameShape(QFrame::Box);
     m_out->setWordWrap(true);
 
     // Drawn back to front: the outline copy, the shadow copy, then the title itself.
-    m_titleSo = makeLabel(QStringLiteral("titleSo"), m_client);
-    m_titleSb = makeLabel(QStringLiteral("titleSb"), m_client);
-    m_title = makeLabel(QStringLiteral("title"), m_client);
+    m_titleSo = new ElidedLabel(QStringLiteral("titleSo"), m_client);
+    m_titleSb = new ElidedLabel(QStringLiteral("titleSb"), m_client);
+    m_title = new ElidedLabel(QStringLiteral("title"), m_client);
     for (QLabel* t : {m_titleSo, m_titleSb, m_title}) {
         t->setWordWrap(true);
         t->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
 
     m_lYear = makeLabel(QStringLiteral("lYear"), m_client, QStringLiteral("Year:"));
-    m_tYear = makeLabel(QStringLiteral("tYear"), m_client);
+    m_tYear = new ElidedLabel(QStringLiteral("tYear"), m_client);
     m_lRating = makeLabel(QStringLiteral("lRating"), m_client, QStringLiteral("Rating:"));
-    m_tRating = makeLabel(QStringLiteral("tRating"), m_client);
+    m_tRating = new ElidedLabel(QStringLiteral("tRating"), m_client);
     m_lRun = makeLabel(QStringLiteral("lRun"), m_client, QStringLiteral("Run:"));
-    m_tRun = makeLabel(QStringLiteral("tRun"), m_client);
+    m_tRun = new ElidedLabel(QStringLiteral("tRun"), m_client);
     m_lRatio = makeLabel(QStringLiteral("lRatio"), m_client, QStringLiteral("Ratio:"));
-    m_tRatio = makeLabel(QStringLiteral("tRatio"), m_client);
+    m_tRatio = new ElidedLabel(QStringLiteral("tRatio"), m_client);
     m_lStar = makeLabel(QStringLiteral("lStar"), m_client, QStringLiteral("Starring:"));
-    m_tStar = makeLabel(QStringLiteral("tStar"), m_client);
+    m_tStar = new ElidedLabel(QStringLiteral("tStar"), m_client);
     m_tStar->setWordWrap(true);
     m_tStar2 = makeTextBox(QStringLiteral("tStar2"), m_client);
     m_lDir = makeLabel(QStringLiteral("lDir"), m_client, QStringLiteral("Director:"));
-    m_tDir = makeLabel(QStringLiteral("tDir"), m_client);
-    m_tDir->setWordWrap(true);
+    m_tDir = new ElidedLabel(QStringLiteral("tDir"), m_client);
     m_lSynop = makeLabel(QStringLiteral("lSynop"), m_client, QStringLiteral("Synopsis:"));
     m_tSynop = makeTextBox(QStringLiteral("tSynop"), m_client);
     m_tLib = makeLabel(QStringLiteral("tLib"), m_client);
@@ -166,6 +171,7 @@ void MainWindow::createControls() {
     m_empty = makeLabel(QStringLiteral("lblEmpty"), m_client,
                         QStringLiteral("No discs yet \u2014 press Ctrl+N to add one"));
     m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setWordWrap(true);
     m_empty->hide();
 
     m_txtSQL = makeHiddenBox(QStringLiteral("txtSQL"), QString(), m_client);
@@ -268,9 +274,11 @@ void MainWindow::showDVD(const Selection* opening, bool keepCaption) {
     }
     showEmptyHint(false);
     if (main.IsBOF()) main.MoveFirst().ignore();
-    setWindowTitle(keepCaption
+    // A window that has shown no disc yet (an empty catalogue) has no caption to keep.
+    setWindowTitle(keepCaption && m_captionShown
                        ? CaptionWithNewCount(windowTitle(), main.RecordCount())
                        : CaptionWithCount(m_selection.current().caption(), main.RecordCount()));
+    m_captionShown = true;
     fillFromCurrentRow();
     FontResize();
     vis(true);
@@ -278,9 +286,28 @@ void MainWindow::showDVD(const Selection* opening, bool keepCaption) {
 }
 
 void MainWindow::showEmptyHint(bool show) {
-    m_empty->setGeometry(m_client->rect());
+    const bool wasShown = m_empty->isVisibleTo(this);
+    // Centred in the text side of the window, clear of the cover's frame.
+    QRect area = m_client->rect();
+    if (m_cover->x() > area.width() / 2) area.setRight(m_cover->x() - 1);
+    m_empty->setGeometry(area);
+    // Large enough to read across the room, in the skin's heading colour (ApplyMainSkin).
+    QFont font = m_empty->font();
+    font.setPointSizeF(std::max(m_client->height() / 30.0, 9.0));
+    m_empty->setFont(font);
     m_empty->setVisible(show);
     if (show) m_empty->raise();
+    if (show == wasShown && !show) return;
+    // A first start shows the hint alone over the background and the buttons: no empty
+    // fields, no cover frame, no stars, banner or badge. They come back with the first disc.
+    const QList<QWidget*> fields = {m_cover,  m_title,   m_titleSb, m_titleSo, m_lYear,
+                                    m_tYear,  m_lRating, m_tRating, m_lRun,    m_tRun,
+                                    m_lRatio, m_tRatio,  m_lStar,   m_tStar,   m_tStar2,
+                                    m_lDir,   m_tDir,    m_lSynop,  m_tSynop,  m_tLib};
+    for (QWidget* w : fields) w->setVisible(!show && m_controlsVisible);
+    for (QLabel* star : m_stars) star->setVisible(!show);
+    if (show)
+        for (QLabel* l : {m_oscar, m_tOscar, m_out}) l->hide();
 }
 
 void MainWindow::fillFromCurrentRow() {

@@ -158,6 +158,7 @@ private:
     WindowSkinner* m_skinner = nullptr;  // the main window's own, kept for its lifetime
     bool m_controlsVisible = true;
     bool m_shaping = false;
+    bool m_captionShown = false;  // a selection's caption has been put up
     int m_synopsisPointerY = 0;
     std::function<void()> m_openSettings;
     Dialogs m_dialogs;

@@ -1,6 +1,7 @@
 // The main window's look: layout of the one-disc view and the skin.
 #include "mainwin/discview.h"
 #include "mainwin/layout/mainlayout.h"
+#include "mainwin/ui/elidedlabel.h"
 #include "mainwin/ui/mainwindow.h"
 #include "mainwin/ui/picturebutton.h"
 #include "mainwin/ui/thumbframe.h"
@@ -18,6 +19,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -26,15 +30,29 @@ public:
     explicit WidgetMeasurer(const QFont& font) : m_font(font) {}
     QSizeF labelSize(const QString& text, qreal pointSize) const override {
         const QFontMetricsF metrics(withSize(pointSize));
+        // Whole pixels up: a label rounded down cuts the descenders of its last line.
         return {metrics.horizontalAdvance(text.isEmpty() ? QStringLiteral(" ") : text) + 2,
-                metrics.height()};
+                std::ceil(metrics.height())};
     }
     qreal wrappedHeight(const QString& text, qreal width, qreal pointSize) const override {
-        const QFontMetricsF metrics(withSize(pointSize));
-        const QRectF bounds =
-            metrics.boundingRect(QRectF(0, 0, std::max<qreal>(width, 1), 1e6), Qt::TextWordWrap,
-                                 text.isEmpty() ? QStringLiteral(" ") : text);
-        return std::max(bounds.height(), metrics.height());
+        // Wrapped as the text boxes wrap, a whole line spacing for each line, so a box of
+        // this height holds the text without scrolling.
+        QTextLayout layout(text.isEmpty() ? QStringLiteral(" ") : text, withSize(pointSize));
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        int lines = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max<qreal>(width, 1));
+            ++lines;
+        }
+        layout.endLayout();
+        // The text box scrolls unless its text ends a pixel short of its bottom edge.
+        return std::max(lines, 1) * lineSpacing(pointSize) + 1;
+    }
+    qreal lineSpacing(qreal pointSize) const override {
+        return std::ceil(QFontMetricsF(withSize(pointSize)).lineSpacing());
     }
 
 private:
@@ -86,8 +104,8 @@ void MainWindow::FrmResize() {
     if (layout.isEmpty()) return;
     applyLayout(layout);
     m_thumbs->layOut(frameGeometry().width(), 1440.0 / std::max(logicalDpiX(), 1));
-    if (m_empty->isVisible()) m_empty->setGeometry(m_client->rect());
     vis(true);
+    if (m_empty->isVisible()) showEmptyHint(true);
 }
 
 void MainWindow::FontResize() {
@@ -109,6 +127,17 @@ void MainWindow::applyLayout(const mainlayout::OneDiscLayout& layout) {
             font.setPointSizeF(*place.pointSize);
             widget->setFont(font);
         }
+    }
+    // Values too long for their place show "…" and their whole text as tool tip; the cast
+    // box scrolls, with the whole cast as its tool tip.
+    for (ElidedLabel* label : m_client->findChildren<ElidedLabel*>()) label->refreshToolTip();
+    const mainlayout::Placement& cast = layout[mainlayout::Control::tStar2];
+    if (cast.rect && cast.pointSize) {
+        const bool castScrolls =
+            WidgetMeasurer(m_tStar2->font())
+                .wrappedHeight(m_tStar2->toPlainText(), cast.rect->width(), *cast.pointSize) >
+            cast.rect->height();
+        m_tStar2->setToolTip(castScrolls ? m_tStar2->toPlainText() : QString());
     }
     // An award line wider than the award picture ("Support Actress" at a large size) is
     // drawn a little smaller rather than cut off.

@@ -70,10 +70,12 @@ TEST(MainLayout, DesignSizeReproducesTheDesign) {
     } cases[] = {
         {Control::bkgrnd, 0, 0, 788, 569},
         {Control::cover, 479, 169, 278, 367},
-        {Control::title, 8, 8, 643, 89},
-        {Control::cmdPrev, 621, 77, 31, 23},
-        {Control::cmdNext, 756, 77, 31, 23},
-        {Control::cmdMenu, 650, 74, 109, 22},
+        // The arrows and the menu button stand 8 pixels inside the right edge, each clear of
+        // the next; the title ends 8 pixels before them.
+        {Control::title, 8, 8, 593, 89},
+        {Control::cmdPrev, 609, 77, 31, 23},
+        {Control::cmdNext, 749, 77, 31, 23},
+        {Control::cmdMenu, 640, 74, 109, 22},
         {Control::cmdInfo, 788 / 1.3, 569 / 5.2, 569 / 22.0, 569 / 22.0},
         {Control::cmdTrail, 788 / 1.23, 569 / 5.3, 569 / 20.0, 569 / 20.0},
         {Control::oscar, 0, 340, 103, 245},
@@ -125,7 +127,7 @@ TEST(MainLayout, WideMonitorNarrowsTheCover) {
 TEST(MainLayout, ScalesWithTheClientArea) {
     const OneDiscLayout l = FrmResize(Input(1576, 1138), measurer);
     ExpectRect(l[Control::cover], 958, 338, 556, 734);
-    ExpectRect(l[Control::title], 16, 16, 1286, 178);
+    ExpectRect(l[Control::title], 16, 16, 1186, 178);
     EXPECT_NEAR(*l[Control::title].pointSize, 52, 1e-9);
     EXPECT_DOUBLE_EQ(*l[Control::tYear].pointSize, 24);
 }
@@ -138,40 +140,85 @@ TEST(MainLayout, TextBlockAtTheDesignSize) {
     const qreal line = 24;  // one line at 12 points
     const qreal width = 788 / 2.4;
 
-    // First line: labels sized to their captions and values, the rating a fifth of S lower.
+    // First line: captions sized to their text at their places; each value fills its slot
+    // up to half of S before the next caption (the last, before the information button),
+    // all on one top line.
+    const qreal gap = 6;
     ExpectRect(l[Control::lYear], 788 / 50.0, 113.8, 5 * 6, line);
-    ExpectRect(l[Control::tYear], 788 / 12.0, 113.8, 4 * 6, line);
+    ExpectRect(l[Control::tYear], 788 / 12.0, 113.8, 788 / 6.8 - gap - 788 / 12.0, line);
     ExpectRect(l[Control::lRating], 788 / 6.8, 113.8, 7 * 6, line);
-    ExpectRect(l[Control::tRating], 788 / 4.3, 113.8 + 2.4, width, line);
+    ExpectRect(l[Control::tRating], 788 / 4.3, 113.8, 788 / 3.3 - gap - 788 / 4.3, line);
     ExpectRect(l[Control::lRun], 788 / 3.3, 113.8, 4 * 6, line);
-    ExpectRect(l[Control::tRun], 788 / 2.8, 113.8, width, line);
+    ExpectRect(l[Control::tRun], 788 / 2.8, 113.8, 788 / 2.15 - gap - 788 / 2.8, line);
     ExpectRect(l[Control::lRatio], 788 / 2.15, 113.8, 6 * 6, line);
-    ExpectRect(l[Control::tRatio], 788 / 1.88, 113.8, width, line);
+    ExpectRect(l[Control::tRatio], 788 / 1.88, 113.8, 788 / 1.3 - gap - 788 / 1.88, line);
 
-    // The block below, a gap of 12 between entries; the cast wraps to three lines.
+    // The block below, a gap of 12 between entries; the cast wraps to three lines. The
+    // values start at the award picture's right edge (103) rather than a pixel inside it,
+    // and end where they always did.
+    const qreal valueLeft = 103;
+    const qreal valueWidth = 788 / 7.7 + width - valueLeft;
     const qreal starTop = 113.8 + line + 12;
     ExpectRect(l[Control::lStar], 788 / 50.0, starTop, 9 * 6, line);
-    ExpectRect(l[Control::tStar], 788 / 7.7, starTop, width, 3 * line);
+    ExpectRect(l[Control::tStar], valueLeft, starTop, valueWidth, 3 * line, 1e-3);
     EXPECT_EQ(*l[Control::tStar2].rect, *l[Control::tStar].rect);
     const qreal dirTop = starTop + 3 * line + 12;
     ExpectRect(l[Control::lDir], 788 / 50.0, dirTop, 9 * 6, line);
-    ExpectRect(l[Control::tDir], 788 / 7.7, dirTop, width, line);
+    ExpectRect(l[Control::tDir], valueLeft, dirTop, valueWidth, line, 1e-3);
     const qreal synopTop = dirTop + line + 12;
     ExpectRect(l[Control::lSynop], 788 / 50.0, synopTop, 9 * 6, line);
-    // The synopsis reaches down to the window's bottom less the caption's size.
-    ExpectRect(l[Control::tSynop], 788 / 7.7, synopTop, width, 569 - (synopTop + 12));
+    // The synopsis reaches down to the window's bottom less the caption's size, in whole
+    // lines.
+    const qreal synopHeight = std::floor((569 - (synopTop + 12)) / line) * line;
+    ExpectRect(l[Control::tSynop], valueLeft, synopTop, valueWidth, synopHeight, 1e-3);
 
     // Library ID at 11 points in the top right corner: six characters, 33 pixels wide.
     ExpectRect(l[Control::tLib], 788 - 33 - 5.5, 11 / 3.0, 33, 22);
 }
 
-TEST(MainLayout, SynopsisNeverGetsANegativeHeight) {
+TEST(MainLayout, LongValuesStayInTheirOwnAreas) {
     LayoutInput input = Input(788, 569);
-    input.disc.stars = QString(2000, QLatin1Char('x'));  // pushes the synopsis off the window
+    input.disc.stars = QString(2000, QLatin1Char('x'));
+    input.disc.year = QString(10, QLatin1Char('9'));
+    input.disc.rating = QString(30, QLatin1Char('R'));
+    input.disc.runtime = QString(20, QLatin1Char('1'));
+    input.disc.ratio = QString(40, QLatin1Char('W'));
     const OneDiscLayout l = FrmResize(input, measurer);
-    ASSERT_TRUE(l[Control::tSynop].rect.has_value());
-    EXPECT_GT(l[Control::tSynop].rect->top(), 569);
-    EXPECT_EQ(l[Control::tSynop].rect->height(), 0);
+
+    // The cast keeps whole lines and the director and the synopsis caption stay above the
+    // award picture; the synopsis keeps at least a line.
+    const qreal line = 24;
+    const QRectF cast = *l[Control::tStar].rect;
+    EXPECT_DOUBLE_EQ(std::fmod(cast.height() - 1, line), 0);  // and a pixel to spare
+    EXPECT_LE(l[Control::lSynop].rect->bottom(), l[Control::oscar].rect->top());
+    EXPECT_LE(l[Control::tDir].rect->bottom(), l[Control::oscar].rect->top());
+    EXPECT_GE(l[Control::tSynop].rect->height(), line);
+
+    // The first line's captions and values follow each other without touching, and end
+    // before the information button.
+    const Control first[] = {Control::lYear, Control::tYear, Control::lRating, Control::tRating,
+                             Control::lRun,  Control::tRun,  Control::lRatio,  Control::tRatio};
+    for (std::size_t i = 0; i + 1 < std::size(first); ++i) {
+        SCOPED_TRACE(ControlName(first[i]).data());
+        EXPECT_LT(l[first[i]].rect->right(), l[first[i + 1]].rect->left());
+        EXPECT_EQ(l[first[i]].rect->top(), l[first[i + 1]].rect->top());
+    }
+    EXPECT_LT(l[Control::tRatio].rect->right(), l[Control::cmdInfo].rect->left());
+    // Too long for the line, the four values are cut to one width: none takes it all.
+    EXPECT_GT(l[Control::tYear].rect->width(), 0);
+    EXPECT_LT(l[Control::tRatio].rect->width(), 40 * 6);
+}
+
+TEST(MainLayout, AShortValueBeforeANarrowSlotMovesTheNextCaption) {
+    // At 1280 x 1024 pixels a value a little wider than the room the fractions leave
+    // before "Rating:" moves the caption right rather than being cut.
+    LayoutInput input = Input(1280, 980);
+    input.disc.year = QStringLiteral("1971197");
+    const OneDiscLayout l = FrmResize(input, measurer);
+    const qreal s = *l[Control::tYear].pointSize;
+    EXPECT_GE(l[Control::tYear].rect->width(), 7 * s / 2);
+    EXPECT_GT(l[Control::lRating].rect->left(), 1280 / 6.8);
+    EXPECT_EQ(l[Control::lRun].rect->left(), 1280 / 3.3);  // the others keep their places
 }
 
 TEST(MainLayout, LongTitlesAreDrawnSmaller) {
@@ -188,9 +235,9 @@ TEST(MainLayout, LongTitlesAreDrawnSmaller) {
             EXPECT_NEAR(*l[Control::titleSb].pointSize, c.size, 1e-9);
             EXPECT_NEAR(*l[Control::titleSo].pointSize, c.size, 1e-9);
             // Shadows: a 26th and a 13th of the size, right and down, in pixels.
-            ExpectRect(l[Control::title], 8, 8, 643, 89);
-            ExpectRect(l[Control::titleSb], 8 + c.size / 26, 8 + c.size / 26, 643, 89);
-            ExpectRect(l[Control::titleSo], 8 + c.size / 13, 8 + c.size / 13, 643, 89);
+            ExpectRect(l[Control::title], 8, 8, 593, 89);
+            ExpectRect(l[Control::titleSb], 8 + c.size / 26, 8 + c.size / 26, 593, 89);
+            ExpectRect(l[Control::titleSo], 8 + c.size / 13, 8 + c.size / 13, 593, 89);
         }
     }
 }
@@ -210,7 +257,7 @@ TEST(MainLayout, TextSizeIsRoundedToOneDecimalAndTooSmallKeepsTheFields) {
         for (const OneDiscLayout& l : {FrmResize(Input(788, c.height), measurer),
                                        FontResize(Input(788, c.height), measurer)}) {
             // The title is placed and sized whatever the text size.
-            ExpectRect(l[Control::title], 8, c.height / 71.125, 643, c.height / 6.39325842696629);
+            ExpectRect(l[Control::title], 8, c.height / 71.125, 593, c.height / 6.39325842696629);
             EXPECT_DOUBLE_EQ(*l[Control::title].pointSize, c.height / 21.8846153846154);
             for (Control control : TextControls) {
                 SCOPED_TRACE(ControlName(control).data());
