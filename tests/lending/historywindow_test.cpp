@@ -1,6 +1,5 @@
 #include "lending/ui/historywindow.h"
 
-#include "colourcontrast.h"
 #include "itemtips.h"
 #include "lending/historylist.h"
 #include "mainwindowfixture.h"
@@ -8,6 +7,7 @@
 #include "shell/settingnames.h"
 #include "shell/settings.h"
 #include "shell/ui/windowplacement.h"
+#include "skins/contrast.h"
 #include "skins/skinstate.h"
 #include "skins/ui/skinnedbutton.h"
 

@@ -1,6 +1,5 @@
 #include "mainwindowfixture.h"
 
-#include "colourcontrast.h"
 #include "mainwin/discview.h"
 #include "mainwin/dvdmenu.h"
 #include "mainwin/ui/dvdmenuwindow.h"
@@ -9,6 +8,7 @@
 #include "shell/settingnames.h"
 #include "shell/settings.h"
 #include "shell/ui/windowplacement.h"
+#include "skins/contrast.h"
 #include "skins/skinstate.h"
 #include "skins/ui/skinnedbutton.h"
 

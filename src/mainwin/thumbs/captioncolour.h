@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skins/contrast.h"
+
 #include <QColor>
 
 // The colour of small text on a skin's background. Some skins' heading colours are
@@ -7,9 +9,6 @@
 // the heading colour only where it stands out well enough.
 
 namespace thumbs {
-
-// The contrast of two colours, from 1 (the same lightness) to 21 (black on white).
-qreal ContrastRatio(const QColor& a, const QColor& b);
 
 // Small text is read easily from this contrast on.
 inline constexpr qreal ReadableContrast = 7;
