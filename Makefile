@@ -33,7 +33,10 @@ test: build
 # The sanitizer build lives in a folder of its own. A memory error, a leak or undefined
 # behaviour ends the program that has it with a report, so the test that ran it fails.
 ASAN_BUILD_DIR ?= build-asan
-ASAN_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The leak checker's thread walk crashes on the thread-local storage of libraries loaded at run
+# time (Qt's plugins) unless it leaves __tls_get_addr alone.
+ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
+           UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 $(ASAN_BUILD_DIR)/build.ninja:
 	cmake -S . -B $(ASAN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSHELVIO_SANITIZE=ON
