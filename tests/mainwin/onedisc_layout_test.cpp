@@ -27,11 +27,14 @@ protected:
         QString synopsis;
         for (int i = 0; i < 80; ++i) synopsis += QStringLiteral("A sentence that goes on. ");
         addDisc(title, 1971,
-                QStringLiteral("rating, runtime, ratio, stars, director, synop, genre, libid"),
+                QStringLiteral("rating, runtime, ratio, stars, director, synop, genre, libid, "
+                               "out, outto"),
                 QStringLiteral("'PG-13 (Parental Guidance)', '12345678901234567890', "
                                "'Widescreen 2.35:1 Anamorphic', '%1', "
                                "'Jean-Pierre Jeunet-Alexandrovich Konstantinopoulos Yardley', "
-                               "'%2', '~Drama~Academy Award: Best Picture', 'LIB-000123'")
+                               "'%2', '~Drama~Academy Award: Best Picture~Academy Award: Best "
+                               "Director~Academy Award: Best Supporting Actress', 'LIB-000123', "
+                               "'2026-11-28', 'Konstantina Papadopoulou-Yamamoto of Thessaloniki'")
                     .arg(cast.join(QStringLiteral(", ")), synopsis));
     }
 
@@ -103,6 +106,17 @@ TEST_F(OneDiscLayoutTest, LongValuesStayInTheirOwnAreasOnBothScreens) {
             EXPECT_TRUE(fitsOrIsElided(*label)) << name;
             EXPECT_GE(label->height(), label->fontMetrics().height()) << name;
         }
+        // The check-out notice holds all its lines; the award list ends clear of the
+        // window's bottom edge.
+        const auto* banner = qobject_cast<const QLabel*>(child("out"));
+        ASSERT_TRUE(banner->isVisible());
+        const QRect inside = banner->contentsRect();
+        EXPECT_LE(banner->fontMetrics()
+                      .boundingRect(QRect(0, 0, inside.width(), 100000), Qt::TextWordWrap,
+                                    banner->text())
+                      .height(),
+                  inside.height());
+        EXPECT_LE(child("tOscar")->geometry().bottom(), client.bottom() - 4);
         EXPECT_EQ(qobject_cast<QLabel*>(child("tRun"))->toolTip(),
                   QStringLiteral("12345678901234567890"));
         // Labels and values of the first line stand apart and share one baseline.

@@ -87,6 +87,47 @@ qreal InfoButtonLeft(qreal sw) {
     return sw / 1.3;
 }
 
+QRectF CoverRect(const LayoutInput& input) {
+    const qreal sw = input.clientWidth;
+    const qreal sh = input.clientHeight;
+    const qreal coverTop = sh / 3.36686390532544;
+    const qreal coverHeight = sh / 1.55040871934605;
+    return input.wideScreen
+               ? QRectF(sw / 1.508, coverTop, sw / 3.36, coverHeight)
+               : QRectF(sw / 1.64509394572025, coverTop, sw / 2.83453237410072, coverHeight);
+}
+
+// The check-out notice lies across the cover.
+QRectF BannerRect(const LayoutInput& input) {
+    const QRectF cover = CoverRect(input);
+    const qreal sh = input.clientHeight;
+    return {cover.left(), sh / 2.29435483870968, cover.width(), sh / 4.41085271317829};
+}
+
+// The notice keeps the text size unless its lines would run out of it (a long borrower's
+// name wraps, and at 1280 x 1024 the notice is narrow); then it is drawn just small enough
+// to hold every line, each word whole. The notice's frame takes a little of each side.
+qreal BannerPointSize(const QString& banner, QSizeF box, qreal s, const TextMeasurer& measurer) {
+    constexpr qreal frame = 4;
+    constexpr qreal smallest = 4;
+    const qreal width = box.width() - 2 * frame;
+    const qreal height = box.height() - 2 * frame;
+    const QStringList lines = banner.split(QLatin1Char('\n'));
+    const auto fits = [&](qreal size) {
+        qreal needed = 0;
+        for (const QString& line : lines) {
+            for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                if (measurer.labelSize(word, size).width() > width) return false;
+            needed += line.trimmed().isEmpty() ? measurer.lineSpacing(size)
+                                               : measurer.wrappedHeight(line, width, size);
+        }
+        return needed <= height;
+    };
+    qreal size = s;
+    while (size > smallest && !fits(size)) size = std::max(smallest, size - 0.5);
+    return size;
+}
+
 // Field labels and values. Returns false, changing nothing, when the text would be too small
 // to read (2 points or less).
 bool MoveTxt(const LayoutInput& input, const TextMeasurer& measurer, OneDiscLayout& layout) {
@@ -97,6 +138,9 @@ bool MoveTxt(const LayoutInput& input, const TextMeasurer& measurer, OneDiscLayo
     if (s <= 2) return false;
 
     for (Control c : TextSized) layout[c].pointSize = s;
+    if (!disc.banner.isEmpty())
+        layout[Control::out].pointSize =
+            BannerPointSize(disc.banner, BannerRect(input).size(), s, measurer);
 
     // Labels size themselves to their text; the values with a given width keep only the
     // natural height.
@@ -204,11 +248,12 @@ bool MoveTxt(const LayoutInput& input, const TextMeasurer& measurer, OneDiscLayo
     layout[Control::tLib].pointSize = libSize;
     layout[Control::tLib].rect = QRectF(QPointF(sw - lib.width() - libSize / 2, libSize / 3), lib);
 
-    // One line per award, never fewer than two.
+    // One line per award, never fewer than two, and a gap under the last one so it does
+    // not sit on the window's bottom edge.
     const int lines = std::max(2, disc.awardEntries);
     const qreal listHeight = year.height() * lines;
     layout[Control::tOscar].pointSize = s;
-    layout[Control::tOscar].rect = QRectF(0, sh - listHeight, OscarWidth(sw), listHeight);
+    layout[Control::tOscar].rect = QRectF(0, sh - gap - listHeight, OscarWidth(sw), listHeight);
     return true;
 }
 
@@ -305,11 +350,7 @@ OneDiscLayout FrmResize(const LayoutInput& input, const TextMeasurer& measurer) 
 
     layout[Control::bkgrnd].rect = QRectF(0, 0, sw, sh);
 
-    const qreal coverTop = sh / 3.36686390532544;
-    const qreal coverHeight = sh / 1.55040871934605;
-    const QRectF cover = input.wideScreen ? QRectF(sw / 1.508, coverTop, sw / 3.36, coverHeight)
-                                          : QRectF(sw / 1.64509394572025, coverTop,
-                                                   sw / 2.83453237410072, coverHeight);
+    const QRectF cover = CoverRect(input);
     layout[Control::cover].rect = cover;
 
     // The rating stars sit in a row under the cover, starting a quarter of its width in.
@@ -329,8 +370,7 @@ OneDiscLayout FrmResize(const LayoutInput& input, const TextMeasurer& measurer) 
     layout[Control::cmdTrail].rect = QRectF(sw / 1.23, sh / 5.3, sh / 20, sh / 20);
 
     layout[Control::oscar].rect = QRectF(0, OscarTop(sh), OscarWidth(sw), sh / 2.32244897959184);
-    layout[Control::out].rect =
-        QRectF(cover.left(), sh / 2.29435483870968, cover.width(), sh / 4.41085271317829);
+    layout[Control::out].rect = BannerRect(input);
 
     PlaceText(input, measurer, layout);
     return layout;

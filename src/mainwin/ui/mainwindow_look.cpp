@@ -92,6 +92,7 @@ mainlayout::LayoutInput MainWindow::layoutInput() const {
         m_tStar->text(),
         m_tDir->text(),
         m_tLib->text(),
+        m_out->isVisibleTo(this) ? m_out->text() : QString(),
         mainlayout::AwardEntryCount(m_catalogue.mainRecordset().Text(QStringLiteral("genre")))};
     return input;
 }

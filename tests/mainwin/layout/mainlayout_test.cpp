@@ -326,8 +326,49 @@ TEST(MainLayout, AwardListHasALinePerAwardAndAtLeastTwo) {
         EXPECT_EQ(AwardEntryCount(QLatin1StringView(c.genres)), c.entries);
         LayoutInput input = Input(788, 569);
         input.disc.awardEntries = AwardEntryCount(QLatin1StringView(c.genres));
+        // Half the text size (12) clear of the bottom edge.
         const qreal height = c.lines * FakeMeasurer::lineHeight(12);
-        ExpectRect(FrmResize(input, measurer)[Control::tOscar], 0, 569 - height, 103, height);
+        ExpectRect(FrmResize(input, measurer)[Control::tOscar], 0, 569 - 6 - height, 103,
+                   height);
+    }
+}
+
+TEST(MainLayout, CheckOutNoticeShrinksOnlyAsFarAsItsLinesNeed) {
+    // At 1920 x 1080 the notice is 677 x 245 and the text size 22.8.
+    const QString notice = QStringLiteral("\n***CHECKED OUT***\n\nDate:  28/11/2026\n\nTo:    ");
+    const auto fits = [](const QString& text, const QRectF& box, qreal size) {
+        qreal needed = 0;
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            needed += line.isEmpty() ? FakeMeasurer::lineHeight(size)
+                                     : measurer.wrappedHeight(line, box.width(), size);
+            for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                if (measurer.labelSize(word, size).width() > box.width()) return false;
+        }
+        return needed <= box.height();
+    };
+    const struct {
+        const char* borrower;
+        bool smaller;
+    } cases[] = {
+        {"", false},
+        {"Ann Lee", false},
+        {"Konstantina Papadopoulou-Yamamoto of Thessaloniki and Elsewhere", true},
+        {"Konstantinapapadopouloujamamoto-of-Thessaloniki-and-Elsewhere-and-Further-Away", true},
+    };
+    for (const auto& [borrower, smaller] : cases) {
+        SCOPED_TRACE(borrower);
+        LayoutInput input = Input(1920, 1080);
+        input.disc.banner = notice + QLatin1StringView(borrower);
+        const OneDiscLayout layout = FrmResize(input, measurer);
+        const qreal size = layout[Control::out].pointSize.value();
+        // Inside the notice's frame every line fits, each word whole; half a point larger
+        // would not, unless it is the text size already.
+        const QRectF box = layout[Control::out].rect.value().adjusted(4, 4, -4, -4);
+        EXPECT_TRUE(fits(input.disc.banner, box, size));
+        EXPECT_TRUE(size == 22.8 || !fits(input.disc.banner, box, size + 0.5)) << size;
+        // A name that fits its line costs nothing; a longer one makes the notice smaller.
+        static qreal shortNameSize = size;
+        EXPECT_EQ(size < shortNameSize, smaller) << size;
     }
 }
 
