@@ -150,6 +150,22 @@ TEST_P(ThumbFrameTest, TheLargeCaptionFollowsTheHighlightAcrossPages) {
     EXPECT_EQ(label(QStringLiteral("title"))->text(), QStringLiteral("Disc 18"));
 }
 
+// A typed title starts the page at the disc found and highlights it; the large caption
+// names it.
+TEST_P(ThumbFrameTest, TypeAheadHighlightsTheDiscFound) {
+    QTest::keyClick(m_main.get(), Qt::Key_Right);
+    QTest::keyClick(m_main.get(), Qt::Key_Right);
+    QTest::keyClick(m_main.get(), Qt::Key_End);
+    ASSERT_EQ(ttitle(), QStringLiteral("Disc 18"));
+    QTest::keyClick(m_main.get(), Qt::Key_D);
+    EXPECT_EQ(label(QStringLiteral("lThumb0"))->text(), QStringLiteral("Disc 01"));
+    EXPECT_EQ(ttitle(), QStringLiteral("Disc 01"));
+    const QWidget* found = label(QStringLiteral("iThumb0"));
+    EXPECT_GT(found->width(), label(QStringLiteral("iThumb1"))->width());
+    QTest::keyClick(m_main.get(), Qt::Key_Return);
+    EXPECT_EQ(label(QStringLiteral("title"))->text(), QStringLiteral("Disc 01"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, ThumbFrameTest,
                          testing::Values(QSize(1920, 1080), QSize(1280, 1024)),
                          [](const testing::TestParamInfo<QSize>& info) {

@@ -30,14 +30,17 @@ BoundSql TypeAheadCriterion(const QString& text) {
             {LikeLiteral(text) + QLatin1Char('%')}};
 }
 
-Status TypeAheadFind(Recordset& selection, const QString& text, MainView view) {
+Result<bool> TypeAheadFind(Recordset& selection, const QString& text, MainView view) {
     const QVariant current = selection.Value(0);
     const BoundSql criterion = TypeAheadCriterion(text);
-    if (Status s = selection.Find(criterion.sql, criterion.params); !s) return s;
-    if (!selection.IsEOF() || current.isNull()) return {};
+    if (Status s = selection.Find(criterion.sql, criterion.params); !s) return s.error();
+    if (!selection.IsEOF()) return true;
+    if (current.isNull()) return false;
     bool isNumber = false;
     qint64 id = current.toLongLong(&isNumber);
-    if (!isNumber) return {};
+    if (!isNumber) return false;
     if (view == MainView::Thumbnail) id -= 10;
-    return selection.Find(QStringLiteral("id=") + QString::number(id));
+    if (Status s = selection.Find(QStringLiteral("id=") + QString::number(id)); !s)
+        return s.error();
+    return false;
 }

@@ -43,5 +43,5 @@ BoundSql TypeAheadCriterion(const QString& text);
 // Moves `selection` to its first disc (in selection order) whose title starts with
 // `text`. When none does, it goes back: in the normal view to the disc that was current;
 // in the thumbnail view to the disc whose id is the current one's less 10. With no
-// current disc to go back to it stays past the end.
-Status TypeAheadFind(Recordset& selection, const QString& text, MainView view);
+// current disc to go back to it stays past the end. True when a title matched.
+Result<bool> TypeAheadFind(Recordset& selection, const QString& text, MainView view);

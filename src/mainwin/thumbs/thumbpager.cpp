@@ -1,5 +1,7 @@
 #include "mainwin/thumbs/thumbpager.h"
 
+#include "mainwin/keys/typeahead.h"
+
 #include "mainwin/discview.h"
 #include "shell/settingnames.h"
 #include "shell/settings.h"
@@ -223,6 +225,13 @@ ThumbStep ThumbPager::ShowLast(ShownSelection& shown) {
         if (s.isOk()) s = rs.Move(-(CellCount - 1));
         if (!s.isOk()) return {s};
     }
+    return highlighted(FillThumbPage(true, shown));
+}
+
+ThumbStep ThumbPager::TypeAhead(const QString& text, ShownSelection& shown) {
+    const Result<bool> found = TypeAheadFind(*m_recordset, text, MainView::Thumbnail);
+    if (!found) return {found.status()};
+    if (*found) m_index = 0;
     return highlighted(FillThumbPage(true, shown));
 }
 

@@ -84,6 +84,10 @@ public:
     // the new page shows there.
     ThumbStep ShowFirst(ShownSelection& shown);
     ThumbStep ShowLast(ShownSelection& shown);
+    // The title typed into the view: the page starts at the first disc whose title starts
+    // with `text`, and that disc (cell 0) is highlighted; with no such title the page goes
+    // back ten discs and the highlight stays where it was.
+    ThumbStep TypeAhead(const QString& text, ShownSelection& shown);
 
     // The pointer or a key highlights a cell: it becomes ThumbIndex and its disc ThumbID.
     void Highlight(int index);

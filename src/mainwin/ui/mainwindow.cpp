@@ -569,17 +569,17 @@ void MainWindow::runKeyCommand(const KeyCommand& command) {
         case KeyAction::ResumeSlideShow:
             m_timer1->start();  // with the interval it had
             break;
-        case KeyAction::TypeAhead: {
-            const MainView view = isThumbView() ? MainView::Thumbnail : MainView::Normal;
-            Recordset& selection = view == MainView::Thumbnail ? m_thumbs->pager().recordset()
-                                                               : m_catalogue.mainRecordset();
-            TypeAheadFind(selection, command.searchText, view).ignore();
-            if (view == MainView::Thumbnail)
-                FillThumbPage(true).ignore();
-            else
+        case KeyAction::TypeAhead:
+            if (isThumbView()) {
+                thumbs::ShownSelection shown = shownSelection();
+                showThumbStep(m_thumbs->pager().TypeAhead(command.searchText, shown), shown);
+            } else {
+                TypeAheadFind(m_catalogue.mainRecordset(), command.searchText, MainView::Normal)
+                    .status()
+                    .ignore();
                 ShowDVD();
+            }
             break;
-        }
         case KeyAction::OpenDVDMenu:
             m_dialogs.dvdMenu();
             break;

@@ -53,8 +53,9 @@ TEST_F(TypeAheadFindTest, TypedTextIsMatchedLetterForLetter) {
     open(rs);
     for (const auto& [typed, title] : cases) {
         ASSERT_TRUE(rs.MoveLast().isOk());
-        const Status status = TypeAheadFind(rs, QString::fromUtf8(typed), MainView::Normal);
-        ASSERT_TRUE(status.isOk()) << typed << ": " << qPrintable(status.error().description);
+        const Result<bool> found = TypeAheadFind(rs, QString::fromUtf8(typed), MainView::Normal);
+        ASSERT_TRUE(found.isOk()) << typed << ": " << qPrintable(found.error().description);
+        EXPECT_TRUE(*found) << typed;
         EXPECT_EQ(rs.Text(QStringLiteral("title")).toStdString(), title) << typed;
     }
 }
@@ -71,7 +72,9 @@ TEST_F(TypeAheadFindTest, NoMatchGoesBack) {
     open(rs);
     // The normal view returns to the disc that was shown.
     ASSERT_TRUE(rs.Find(QStringLiteral("title = 'Zorro'")).isOk());
-    ASSERT_TRUE(TypeAheadFind(rs, QStringLiteral("QZ"), MainView::Normal).isOk());
+    const Result<bool> found = TypeAheadFind(rs, QStringLiteral("QZ"), MainView::Normal);
+    ASSERT_TRUE(found.isOk());
+    EXPECT_FALSE(*found);
     EXPECT_EQ(rs.Text(QStringLiteral("title")).toStdString(), "Zorro");
     // A "%" typed alone finds no title starting with it.
     ASSERT_TRUE(TypeAheadFind(rs, QStringLiteral("%"), MainView::Normal).isOk());
