@@ -1,3 +1,4 @@
+#include "itemtips.h"
 #include "mainwindowfixture.h"
 
 #include "mainwin/discview.h"
@@ -226,6 +227,23 @@ TEST_F(DvdMenuTest, YearColumnShowsForAwardWinnersAndTheColumnsFitTheList) {
     auto window = open();
     EXPECT_EQ(rows(*window),
               QStringList({row(m_starWars, 1977, "Star Wars"), row(m_alien, 1979, "Alien")}));
+}
+
+// A title too long for the list keeps both its ends, and shows whole as its tool tip.
+TEST_F(DvdMenuTest, LongTitlesKeepBothEndsAndShowWholeAsToolTip) {
+    const QString title = QStringLiteral("The Extraordinarily Long Title of ") +
+                          QString(80, QLatin1Char('x')) +
+                          QStringLiteral(" 七人の侍 Director's Cut");
+    addDisc(title, 1954);
+    m_main->ShowDVD(Selection::CompleteList());
+    auto window = open();
+    QTreeView* view = list(*window);
+    EXPECT_EQ(view->textElideMode(), Qt::ElideMiddle);
+    const QModelIndexList found = view->model()->match(view->model()->index(0, 2), Qt::DisplayRole,
+                                                       title, 1, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    const QModelIndex item = found.first();
+    EXPECT_EQ(ToolTipAt(*view, item), title);
 }
 
 TEST_F(DvdMenuTest, GoShowsTheChosenDiscAndTheWindowStaysOpen) {

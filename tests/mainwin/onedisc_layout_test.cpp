@@ -111,11 +111,11 @@ TEST_F(OneDiscLayoutTest, LongValuesStayInTheirOwnAreasOnBothScreens) {
         const auto* banner = qobject_cast<const QLabel*>(child("out"));
         ASSERT_TRUE(banner->isVisible());
         const QRect inside = banner->contentsRect();
-        EXPECT_LE(banner->fontMetrics()
-                      .boundingRect(QRect(0, 0, inside.width(), 100000), Qt::TextWordWrap,
-                                    banner->text())
-                      .height(),
-                  inside.height());
+        EXPECT_LE(
+            banner->fontMetrics()
+                .boundingRect(QRect(0, 0, inside.width(), 100000), Qt::TextWordWrap, banner->text())
+                .height(),
+            inside.height());
         EXPECT_LE(child("tOscar")->geometry().bottom(), client.bottom() - 4);
         EXPECT_EQ(qobject_cast<QLabel*>(child("tRun"))->toolTip(),
                   QStringLiteral("12345678901234567890"));

@@ -109,7 +109,7 @@ struct DiscTexts {
     QString stars;
     QString director;
     QString libid;
-    QString banner;  // the check-out notice (CheckOutBanner), empty when the disc is in
+    QString banner;        // the check-out notice (CheckOutBanner), empty when the disc is in
     int awardEntries = 0;  // genre entries containing "Academy Award: " (AwardEntryCount)
 };
 

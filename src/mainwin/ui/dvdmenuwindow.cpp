@@ -5,6 +5,7 @@
 #include "mainwin/ui/mainwindow.h"
 #include "shell/placement.h"
 #include "shell/services.h"
+#include "skins/ui/dialogcontrols.h"
 #include "skins/ui/skinnedbutton.h"
 #include "store/catalogue.h"
 #include "store/recordset.h"
@@ -137,6 +138,7 @@ void DvdMenuWindow::createControls() {
     m_lstTitles->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_lstTitles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_lstTitles->setModel(m_model);
+    ShowNamesDistinct(*m_lstTitles);
     QHeaderView* header = m_lstTitles->header();
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(0);  // the id column, and the year column of most lists

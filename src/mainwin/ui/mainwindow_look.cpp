@@ -134,10 +134,9 @@ void MainWindow::applyLayout(const mainlayout::OneDiscLayout& layout) {
     for (ElidedLabel* label : m_client->findChildren<ElidedLabel*>()) label->refreshToolTip();
     const mainlayout::Placement& cast = layout[mainlayout::Control::tStar2];
     if (cast.rect && cast.pointSize) {
-        const bool castScrolls =
-            WidgetMeasurer(m_tStar2->font())
-                .wrappedHeight(m_tStar2->toPlainText(), cast.rect->width(), *cast.pointSize) >
-            cast.rect->height();
+        const bool castScrolls = WidgetMeasurer(m_tStar2->font())
+                                     .wrappedHeight(m_tStar2->toPlainText(), cast.rect->width(),
+                                                    *cast.pointSize) > cast.rect->height();
         m_tStar2->setToolTip(castScrolls ? m_tStar2->toPlainText() : QString());
     }
     // An award line wider than the award picture ("Support Actress" at a large size) is

@@ -328,8 +328,7 @@ TEST(MainLayout, AwardListHasALinePerAwardAndAtLeastTwo) {
         input.disc.awardEntries = AwardEntryCount(QLatin1StringView(c.genres));
         // Half the text size (12) clear of the bottom edge.
         const qreal height = c.lines * FakeMeasurer::lineHeight(12);
-        ExpectRect(FrmResize(input, measurer)[Control::tOscar], 0, 569 - 6 - height, 103,
-                   height);
+        ExpectRect(FrmResize(input, measurer)[Control::tOscar], 0, 569 - 6 - height, 103, height);
     }
 }
 
