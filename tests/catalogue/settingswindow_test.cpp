@@ -221,8 +221,15 @@ TEST_F(SettingsWindowTest, ControlsCarryTheirCaptionsTipsAndSkin) {
         {"lTitles", "Available Skins:"},  {"lDBPath", "Database:"},
         {"lDBKPath", "Backup Database:"},
     };
-    for (const auto& [name, caption] : captions)
-        EXPECT_EQ(child<QLabel>(name)->text(), QString::fromUtf8(caption)) << name;
+    // Each caption shows whole, clear of the box beside it.
+    for (const auto& [name, caption] : captions) {
+        const QLabel* label = child<QLabel>(name);
+        EXPECT_EQ(label->text(), QString::fromUtf8(caption)) << name;
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << name;
+        if (const QWidget* box = label->buddy()) {
+            EXPECT_LT(label->geometry().right(), box->geometry().left()) << name;
+        }
+    }
     EXPECT_EQ(child<QPushButton>("cmdBkup")->text(), QStringLiteral("&Bkup/Repair"));
     EXPECT_EQ(child<QCheckBox>("ckRemote")->text(), QStringLiteral("Use Media Center Remote"));
     EXPECT_EQ(child<QGroupBox>("fOwner")->title(), QStringLiteral("Owners:"));

@@ -16,6 +16,8 @@
 #include "store/backup.h"
 #include "store/catalogue.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -299,7 +301,12 @@ void SettingsWindow::placeControls() {
     // Bottom: the two database paths with their choosers, and backup and repair.
     const int databaseWidth = inner.width() - 2 * kMargin;
     at(m_fDB, kMargin, databaseTop, databaseWidth, databaseHeight);
-    const int boxLeft = 116;
+    // The boxes start after the longer of the two captions ("Backup Database:").
+    int captionWidth = 100;
+    for (const QLabel* label : {m_lDBPath, m_lDBKPath})
+        captionWidth =
+            std::max(captionWidth, label->fontMetrics().horizontalAdvance(label->text()) + 2);
+    const int boxLeft = 12 + captionWidth + 4;
     const int backupLeft = databaseWidth - 12 - 100;
     const int chooserLeft = backupLeft - 16 - kChooser.width();
     const int boxWidth = chooserLeft - 6 - boxLeft;
