@@ -7,14 +7,13 @@
 #include "shell/settingnames.h"
 #include "shell/settings.h"
 #include "shell/ui/windowplacement.h"
-#include "skins/contrast.h"
+#include "skinnedrows.h"
 #include "skins/skinstate.h"
 #include "skins/ui/skinnedbutton.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
@@ -341,18 +340,7 @@ TEST_F(HistoryWindowTest, AtTheFirstSizeDatesShowWholeAndLongNamesHaveTips) {
 TEST_F(HistoryWindowTest, TheSelectedRowReadsInEverySkin) {
     ASSERT_NO_FATAL_FAILURE(show());
     PrepareProgramFolder(QStringLiteral(SHELVIO_RESOURCE_DIR));
-    const QStringList skins =
-        ListSkinNames(SkinsFolder()).filter(QRegularExpression(QStringLiteral("^Default - ")));
-    ASSERT_EQ(skins.size(), 5);
-    for (const QString& skin : skins) {
-        ChooseSkin(CurrentSkin(), skin, QSize(1920, 1080));
-        auto window = open();
-        const QPalette palette = list(*window)->palette();
-        EXPECT_GE(ContrastRatio(palette.color(QPalette::Active, QPalette::HighlightedText),
-                                palette.color(QPalette::Active, QPalette::Highlight)),
-                  4.5)
-            << skin.toStdString();
-    }
+    ExpectSelectedRowsReadInEverySkin([&] { return list(*open())->palette(); });
 }
 
 }  // namespace

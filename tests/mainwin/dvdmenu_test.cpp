@@ -1,5 +1,6 @@
 #include "itemtips.h"
 #include "mainwindowfixture.h"
+#include "skinnedrows.h"
 
 #include "mainwin/discview.h"
 #include "mainwin/dvdmenu.h"
@@ -9,7 +10,6 @@
 #include "shell/settingnames.h"
 #include "shell/settings.h"
 #include "shell/ui/windowplacement.h"
-#include "skins/contrast.h"
 #include "skins/skinstate.h"
 #include "skins/ui/skinnedbutton.h"
 
@@ -19,7 +19,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
@@ -412,18 +411,7 @@ TEST_F(DvdMenuTest, DeleteRefillsTheListAndEditClosesTheWindowFirst) {
 // The selected row reads in every skin that comes with the program.
 TEST_F(DvdMenuTest, TheSelectedRowReadsInEverySkin) {
     PrepareProgramFolder(QStringLiteral(SHELVIO_RESOURCE_DIR));
-    const QStringList skins =
-        ListSkinNames(SkinsFolder()).filter(QRegularExpression(QStringLiteral("^Default - ")));
-    ASSERT_EQ(skins.size(), 5);
-    for (const QString& skin : skins) {
-        ChooseSkin(CurrentSkin(), skin, QSize(1920, 1080));
-        auto window = open();
-        const QPalette palette = list(*window)->palette();
-        EXPECT_GE(ContrastRatio(palette.color(QPalette::Active, QPalette::HighlightedText),
-                                palette.color(QPalette::Active, QPalette::Highlight)),
-                  4.5)
-            << skin.toStdString();
-    }
+    ExpectSelectedRowsReadInEverySkin([&] { return list(*open())->palette(); });
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "skins/skinstate.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 
 void UseTestSkin() {
     SkinState& skin = CurrentSkin();
@@ -44,4 +46,9 @@ void MainWindowFixture::showMainWindow(MainWindow::Dialogs dialogs) {
     m_main->resize(1024, 768);
     m_main->Initialise();
     m_main->show();
+}
+
+bool HasTheTwoTestScreens() {
+    return QGuiApplication::screens().size() == 2 &&
+           QGuiApplication::primaryScreen()->size() == QSize(1920, 1080);
 }

@@ -10,6 +10,10 @@
 // dialogs' buttons, and three distinct colours.
 void UseTestSkin();
 
+// True when the test run gave the offscreen platform the two screens of data/screens.json:
+// a 1920 x 1080 primary screen and a 1280 x 1024 one.
+bool HasTheTwoTestScreens();
+
 // The main window on the fixture's catalogue, shown at a fixed size, with stand-ins for
 // the modal windows it would open.
 class MainWindowFixture : public CatalogueFixture {

@@ -15,8 +15,7 @@ namespace {
 class OneDiscLayoutTest : public MainWindowFixture {
 protected:
     void SetUp() override {
-        if (QGuiApplication::screens().size() != 2 ||
-            QGuiApplication::primaryScreen()->size() != QSize(1920, 1080))
+        if (!HasTheTwoTestScreens())
             GTEST_SKIP() << "needs the two screens that the test run gives the offscreen platform";
         CatalogueFixture::SetUp();
         QString title;
