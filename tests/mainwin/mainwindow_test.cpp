@@ -144,6 +144,12 @@ TEST_F(MainWindowTest, AnEmptyCatalogueExplainsItself) {
     EXPECT_EQ(hint->palette().color(QPalette::WindowText),
               QColor(static_cast<int>(heading & 0xFF), static_cast<int>((heading >> 8) & 0xFF),
                      static_cast<int>((heading >> 16) & 0xFF)));
+
+    // The thumbnail view shows it too, above its empty page.
+    fresh.ShowThumbView();
+    ASSERT_TRUE(fresh.isThumbView());
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(client->childAt(hint->geometry().center()), hint);
 }
 
 TEST_F(MainWindowTest, TheFirstDiscOfAnEmptyCatalogueShowsTheListInTheCaption) {

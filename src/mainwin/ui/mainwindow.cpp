@@ -412,6 +412,8 @@ void MainWindow::ShowThumbView() {
     const thumbs::ThumbStep step = m_thumbs->pager().EnterView(m_id->text(), shown);
     m_thumbs->show();
     m_thumbs->raise();
+    if (m_empty->isVisibleTo(this))
+        m_empty->raise();  // an empty catalogue explains itself here too
     showThumbStep(step, shown);
     if (!step.status.isOk()) ShowError(step.status.error().number, step.status.error().description);
 }
