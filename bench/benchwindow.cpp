@@ -30,6 +30,7 @@ public:
         return request.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
     }
     QString chooseOpenFile(const FileDialogRequest&) override { return {}; }
+    QString chooseSaveFile(const FileDialogRequest&) override { return {}; }
     void shellOpen(const QString&, const QString&, const QString&, int) override {}
     void setBusyPointer(bool) override {}
     void resetPointer() override {}

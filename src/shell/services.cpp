@@ -8,6 +8,7 @@ public:
         return request.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
     }
     QString chooseOpenFile(const FileDialogRequest&) override { return {}; }
+    QString chooseSaveFile(const FileDialogRequest&) override { return {}; }
     void shellOpen(const QString&, const QString&, const QString&, int) override {}
     void setBusyPointer(bool) override {}
     void resetPointer() override {}
@@ -73,4 +74,8 @@ void ShellOpen(const QString& document, const QString& folder, const QString& ve
 
 QString ChooseOpenFile(const QString& title, const QString& filter, const QString& startFolder) {
     return Services().chooseOpenFile({title, filter, startFolder});
+}
+
+QString ChooseSaveFile(const QString& title, const QString& filter, const QString& startFolder) {
+    return Services().chooseSaveFile({title, filter, startFolder});
 }

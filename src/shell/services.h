@@ -18,8 +18,8 @@ struct MessageBoxRequest {
     MessageButtons buttons = MessageButtons::Ok;
 };
 
-// An open-file dialog. The filter is written "Description|pattern;pattern|…", as the
-// program's dialogs give it.
+// An open-file or save-file dialog. The filter is written "Description|pattern;pattern|…",
+// as the program's dialogs give it.
 struct FileDialogRequest {
     QString title;
     QString filter;
@@ -33,6 +33,9 @@ public:
     virtual MessageAnswer showMessage(const MessageBoxRequest& request) = 0;
     // Lets the user choose an existing file; "" when the dialog is cancelled.
     virtual QString chooseOpenFile(const FileDialogRequest& request) = 0;
+    // Lets the user name a file to write, new or existing; "" when the dialog is cancelled.
+    // The name comes back as typed: no extension is added.
+    virtual QString chooseSaveFile(const FileDialogRequest& request) = 0;
     // Asks the desktop to open (or print) a document; failures are ignored.
     virtual void shellOpen(const QString& document, const QString& folder, const QString& verb,
                            int showMode) = 0;
@@ -67,6 +70,8 @@ bool AskYesNo(const QString& text);
 
 // The open-file dialog; "" when the user cancels.
 QString ChooseOpenFile(const QString& title, const QString& filter, const QString& startFolder);
+// The save-file dialog; "" when the user cancels.
+QString ChooseSaveFile(const QString& title, const QString& filter, const QString& startFolder);
 
 // Opens or prints a document (a file, or a web address) with the desktop's program.
 // verb is "Open"/"open" or "Print"; showMode 1 shows the program, 0 does not.

@@ -69,4 +69,25 @@ TEST_F(ServicesTest, BusyPointerLastsForItsScope) {
     EXPECT_EQ(services().busyDepth, 0);
 }
 
+TEST_F(ServicesTest, TheSaveDialogIsAskedWithItsRequestAndAnswersWhatWasChosen) {
+    services().setNextSaveChoice(QStringLiteral("/home/me/list"));
+    EXPECT_EQ(ChooseSaveFile(QStringLiteral("Export Shelvio List"),
+                             QStringLiteral("Text File (*.txt)|*.txt"), QStringLiteral("/home/me")),
+              QStringLiteral("/home/me/list"));
+    // Cancelled: nothing queued.
+    EXPECT_EQ(ChooseSaveFile(QStringLiteral("Again"), QString(), QString()), QString());
+
+    ASSERT_EQ(services().saveRequests.size(), 2u);
+    EXPECT_EQ(services().saveRequests[0].title, QStringLiteral("Export Shelvio List"));
+    EXPECT_EQ(services().saveRequests[0].filter, QStringLiteral("Text File (*.txt)|*.txt"));
+    EXPECT_EQ(services().saveRequests[0].startFolder, QStringLiteral("/home/me"));
+    EXPECT_TRUE(services().fileRequests.empty());  // not the open dialog
+}
+
+TEST_F(ServicesTest, WithoutAServiceTheSaveDialogIsCancelled) {
+    InstallServices(nullptr);
+    EXPECT_EQ(ChooseSaveFile(QStringLiteral("Export Shelvio List"), QString(), QString()),
+              QString());
+}
+
 }  // namespace

@@ -6,10 +6,13 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -193,6 +196,38 @@ TEST(WidgetServices, MessageBoxShowsTheRequestAndReturnsTheAnswer) {
                                         QStringLiteral("Delete?"), MessageButtons::YesNo}),
                   answer);
     }
+}
+
+// The real save dialog: it asks for a new file in the start folder under the converted
+// filter, and gives back the name as typed, with no extension added.
+TEST(WidgetServices, SaveDialogNamesANewFileWithoutAddingAnExtension) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString title, shownFolder;
+    QStringList filters;
+    bool saving = false;
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        timer->deleteLater();
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        shownFolder = dialog->directory().absolutePath();
+        saving = dialog->acceptMode() == QFileDialog::AcceptSave;
+        dialog->selectFile(QStringLiteral("my list"));
+        static_cast<QDialog*>(dialog)->accept();  // the dialog's own accept checks the name
+    });
+    timer->start(10);
+    WidgetServices services;
+    const QString chosen =
+        services.chooseSaveFile({QStringLiteral("Export Shelvio List"),
+                                 QStringLiteral("Text File (*.txt)|*.txt"), folder.path()});
+    EXPECT_EQ(chosen, QDir(folder.path()).filePath(QStringLiteral("my list")));
+    EXPECT_EQ(title, QStringLiteral("Export Shelvio List"));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Text File (*.txt) (*.txt)")});
+    EXPECT_EQ(shownFolder, QDir(folder.path()).absolutePath());
+    EXPECT_TRUE(saving);
 }
 
 TEST(WidgetServices, LineBreaksBecomeNewlines) {

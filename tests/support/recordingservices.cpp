@@ -24,10 +24,23 @@ void RecordingServices::resetPointer() {
     ++resetCount;
 }
 
+namespace {
+
+QString nextOf(std::deque<QString>& queue) {
+    if (queue.empty()) return {};
+    QString path = queue.front();
+    queue.pop_front();
+    return path;
+}
+
+}  // namespace
+
 QString RecordingServices::chooseOpenFile(const FileDialogRequest& request) {
     fileRequests.push_back(request);
-    if (m_files.empty()) return {};
-    QString path = m_files.front();
-    m_files.pop_front();
-    return path;
+    return nextOf(m_files);
+}
+
+QString RecordingServices::chooseSaveFile(const FileDialogRequest& request) {
+    saveRequests.push_back(request);
+    return nextOf(m_saveFiles);
 }

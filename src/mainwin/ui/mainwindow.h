@@ -9,6 +9,7 @@
 #include "mainwin/keys/keymap.h"
 #include "mainwin/selection/mainselection.h"
 #include "mainwin/thumbs/thumbpager.h"
+#include "output/ui/exportcommands.h"
 
 class Catalogue;
 class ThumbFrame;
@@ -57,6 +58,10 @@ public:
     bool isThumbView() const;
     void ShowMenu();
     void ShowTotalValue();
+    // File > Export DVD List: the selection as a text list, or as a web page (the drop-down
+    // layout with dhtml).
+    void ExportTextList();
+    void ExportWebPage(bool dhtml);
     // Stored rating (hover false) or a preview up to star `index` (hover true).
     void ShowStars(bool hover, int index);
     // Shows the current disc's cover, decoded from the catalogue's bytes.
@@ -96,6 +101,8 @@ public:
     };
     void setDialogs(Dialogs dialogs) { m_dialogs = std::move(dialogs); }
     Dialogs& dialogs() { return m_dialogs; }
+    // The export commands, whose jobs and clock tests replace.
+    ExportCommands& exportCommands() { return m_export; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -162,6 +169,7 @@ private:
     int m_synopsisPointerY = 0;
     std::function<void()> m_openSettings;
     Dialogs m_dialogs;
+    ExportCommands m_export;
     ThumbFrame* m_thumbs = nullptr;  // fThumb: shown exactly in the thumbnail view
     MainKeyMap m_keys;
 };

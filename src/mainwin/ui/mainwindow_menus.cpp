@@ -3,6 +3,7 @@
 
 #include "shell/programfolder.h"
 #include "shell/services.h"
+#include "store/catalogue.h"
 
 #include <QMenuBar>
 
@@ -31,6 +32,14 @@ void MainWindow::runCommand(const std::function<void()>& command) {
     if (command) command();
 }
 
+void MainWindow::ExportTextList() {
+    m_export.exportTextList(*this, m_selection.current(), m_catalogue.connection());
+}
+
+void MainWindow::ExportWebPage(bool dhtml) {
+    m_export.exportWebPage(*this, dhtml, m_selection.current(), m_catalogue.connection());
+}
+
 void MainWindow::createMenus() {
     QMenuBar* bar = menuBar();
     constexpr bool later = false;
@@ -41,11 +50,14 @@ void MainWindow::createMenus() {
             &QAction::triggered, this, [this] { runCommand(m_dialogs.newDisc); });
     QMenu* exportMenu =
         addMenu(bar, file, QStringLiteral("mnuFileExport"), QStringLiteral("&Export DVD List"));
-    addItem(exportMenu, QStringLiteral("mnuFileExportText"), QStringLiteral("&Text"),
-            QKeySequence(QStringLiteral("Ctrl+L")), later);
-    addItem(exportMenu, QStringLiteral("mnuFileExportHTML"), QStringLiteral("&HTML"),
-            QKeySequence(QStringLiteral("Ctrl+W")), later);
-    addItem(exportMenu, QStringLiteral("mnuFileExportDHTML"), QStringLiteral("&DHTML"), {}, later);
+    connect(addItem(exportMenu, QStringLiteral("mnuFileExprt"), QStringLiteral("&Text"),
+                    QKeySequence(QStringLiteral("Ctrl+L"))),
+            &QAction::triggered, this, [this] { ExportTextList(); });
+    connect(addItem(exportMenu, QStringLiteral("mnuFileExprtH"), QStringLiteral("&HTML"),
+                    QKeySequence(QStringLiteral("Ctrl+W"))),
+            &QAction::triggered, this, [this] { ExportWebPage(false); });
+    connect(addItem(exportMenu, QStringLiteral("mnuFileExprtDH"), QStringLiteral("&DHTML")),
+            &QAction::triggered, this, [this] { ExportWebPage(true); });
     addItem(file, QStringLiteral("mnuFilePrint"), QStringLiteral("&Print"),
             QKeySequence(QStringLiteral("Ctrl+P")), later);
     file->addSeparator();

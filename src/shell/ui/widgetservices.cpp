@@ -77,6 +77,12 @@ QString WidgetServices::chooseOpenFile(const FileDialogRequest& request) {
                                         request.startFolder, DialogNameFilters(request.filter));
 }
 
+// The dialog asks before an existing file is replaced, and adds no default extension.
+QString WidgetServices::chooseSaveFile(const FileDialogRequest& request) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title,
+                                        request.startFolder, DialogNameFilters(request.filter));
+}
+
 void WidgetServices::shellOpen(const QString& document, const QString& folder, const QString& verb,
                                int /*showMode*/) {
     if (document.isEmpty()) return;

@@ -19,6 +19,7 @@ public:
 
     MessageAnswer showMessage(const MessageBoxRequest& request) override;
     QString chooseOpenFile(const FileDialogRequest& request) override;
+    QString chooseSaveFile(const FileDialogRequest& request) override;
     void shellOpen(const QString& document, const QString& folder, const QString& verb,
                    int showMode) override;
     void setBusyPointer(bool busy) override;
