@@ -166,6 +166,18 @@ TEST(PageWriterTest, ValuesShowAsTextAndNeverRunAsScript) {
     }
 }
 
+TEST(PageWriterTest, EntriesAreNumberedPastSixteenBits) {
+    QByteArray html;
+    QBuffer buffer(&html);
+    buffer.open(QIODevice::WriteOnly);
+    PageWriter writer(buffer, PageLayout::Dhtml);
+    const PageDisc disc = Disc(1, "Heat", "1995");
+    for (int i = 0; i < 32768; ++i) ASSERT_TRUE(writer.writeDisc(disc));
+    EXPECT_EQ(writer.entries(), 32768);
+    EXPECT_TRUE(html.endsWith(
+        "dropdowncontent.init(\"searchlink32768\", \"right-bottom\", 500)</script></TD></TR>\r\n"));
+}
+
 TEST(PageWriterTest, ThePlainLayoutWritesOneRowPerDisc) {
     PageDisc heat = Disc(41, "Heat", "1995");
     heat.rating = QStringLiteral("R");
@@ -174,7 +186,7 @@ TEST(PageWriterTest, ThePlainLayoutWritesOneRowPerDisc) {
     heat.director = QStringLiteral("Michael Mann");
     heat.stars = QStringLiteral("Al Pacino, Robert De Niro");
     const QByteArray html =
-        WritePage(PageLayout::Html, QStringLiteral("Caption"), {heat, Disc(7, "Ran", "")});
+        WritePage(PageLayout::Html, QStringLiteral("Caption"), {heat, Disc(7, "乱 Ran", "")});
     EXPECT_EQ(LinesOf(html).size(), 2 + 2 + 1);
     const PageDocument page = PageDocument::Parse(html);
     ASSERT_EQ(page.rowTexts.size(), 3);
@@ -185,7 +197,7 @@ TEST(PageWriterTest, ThePlainLayoutWritesOneRowPerDisc) {
                        "\u00a0\u00a0Runtime:\u00a0170 min\u00a0\u00a0\u00a0\u00a0\u00a0"
                        "\u00a0\u00a0Library ID:\u00a0A-12Director:\u00a0Michael Mann"
                        "Cast:\u00a0Al Pacino, Robert De Niro"));
-    EXPECT_TRUE(page.rowTexts[2].contains(QStringLiteral("Ran  ()")));
+    EXPECT_TRUE(page.rowTexts[2].contains(QStringLiteral("乱 Ran  ()")));
     EXPECT_TRUE(html.contains("<img src=images/41.jpg width=100>"));
     EXPECT_TRUE(html.contains("<img src=images/7.jpg width=100>"));
 }
