@@ -21,7 +21,7 @@ shift
 # The store's benchmarks come first and must be there; the window benchmarks are left out
 # when they were not built.
 programs=()
-for name in store_bench mainwin_bench dvdmenu_bench editor_bench settings_bench lending_bench search_bench lookup_bench; do
+for name in store_bench mainwin_bench dvdmenu_bench editor_bench settings_bench lending_bench search_bench lookup_bench output_bench; do
     program="$build/bench/$name"
     if [ -x "$program" ]; then
         programs+=("$program")

@@ -2,6 +2,7 @@
 
 #include "mainwin/selection/selection.h"
 #include "output/outputerrors.h"
+#include "store/readsnapshot.h"
 #include "store/recordset.h"
 
 #include <QFile>
@@ -15,6 +16,7 @@ QString TextListLine(const QString& title, const QString& year, bool yearFirst) 
 
 Status WriteTextList(const QString& path, const QString& caption, const Selection& selection,
                      const Connection& connection) {
+    const ReadSnapshot snapshot(connection);
     Recordset rows;
     if (Status s = selection.open(rows, QStringLiteral("year, title"), connection,
                                   CursorType::ForwardOnly, LockType::ReadOnly);

@@ -9,6 +9,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace output {
 
@@ -36,10 +38,27 @@ ThumbnailMaker::Done Convert(qint64 id, qint64 fingerprint, const QByteArray& co
                                .arg(id)};
         return done;
     }
-    // Written whole or not at all: an interrupted export leaves no broken picture.
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size() || !file.commit())
+    // Written whole under another name and then renamed, so that an interrupted export
+    // leaves no half picture; not forced to disk one by one, which would cost more than the
+    // conversion (a thumbnail lost to a power cut is made again by a later export).
+    const QString part = target + QStringLiteral(".part");
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(jpeg) != jpeg.size() ||
+        !file.flush()) {
         done.error = FileWriteError(file);
+        file.remove();
+        return done;
+    }
+    file.close();
+    std::error_code failure;
+    std::filesystem::rename(std::filesystem::path(part.toStdU16String()),
+                            std::filesystem::path(target.toStdU16String()), failure);
+    if (failure) {
+        done.error =
+            Error{kFileAccessError, QStringLiteral("The file %1 could not be written: %2")
+                                        .arg(target, QString::fromStdString(failure.message()))};
+        QFile::remove(part);
+    }
     return done;
 }
 

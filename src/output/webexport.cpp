@@ -3,6 +3,7 @@
 #include "mainwin/selection/selection.h"
 #include "output/outputerrors.h"
 #include "output/thumbnails.h"
+#include "store/readsnapshot.h"
 #include "store/recordset.h"
 
 #include <QDir>
@@ -84,7 +85,7 @@ public:
             }
             return;
         }
-        if (m_record.isCurrent(id, fingerprint) && QFileInfo::exists(target)) return;
+        if (m_record.isCurrent(id, fingerprint) && QFileInfo(target).size() > 0) return;
         m_record.forget(id);  // until the new one is made
         if (fingerprint > kMaxCoverBytes) {
             report(Error{kInvalidPictureError,
@@ -127,6 +128,7 @@ private:
 Result<WebExportOutcome> ExportWebPage(const WebExportRequest& request, const Selection& selection,
                                        const Connection& connection,
                                        const WebExportObserver& observer) {
+    const ReadSnapshot snapshot(connection);
     Recordset rows;
     if (Status s =
             selection.open(rows, kColumns, connection, CursorType::Static, LockType::ReadOnly);
