@@ -84,8 +84,7 @@ TEST_F(TextListTest, TheSelectionsOrderDecidesTheLineForm) {
 
 TEST_F(TextListTest, TitlesOfEveryScriptAreWrittenInUtf8) {
     const QString title = QStringLiteral("Крёстный отец 東京物語 Amélie");
-    QString quoted = title;
-    runRaw(QStringLiteral("INSERT INTO dvd (title, year) VALUES ('%1', 1972)").arg(quoted));
+    runRaw(QStringLiteral("INSERT INTO dvd (title, year) VALUES ('%1', 1972)").arg(title));
 
     EXPECT_EQ(write(Selection::CompleteList(), QStringLiteral("Liste für Zoë")),
               QStringLiteral("Liste für Zoë\r\n\r\n%1  (1972)\r\n").arg(title).toUtf8());
