@@ -21,7 +21,7 @@ shift
 # The store's benchmarks come first and must be there; the window benchmarks are left out
 # when they were not built.
 programs=()
-for name in store_bench mainwin_bench dvdmenu_bench editor_bench settings_bench lending_bench search_bench lookup_bench; do
+for name in store_bench mainwin_bench dvdmenu_bench editor_bench settings_bench lending_bench search_bench lookup_bench output_bench; do
     program="$build/bench/$name"
     if [ -x "$program" ]; then
         programs+=("$program")
@@ -124,7 +124,18 @@ awk '
     $1 ~ /^TitleLookup/ { against("TitleLookup", 300, 0) }
     $1 ~ /^ParseNestedPage/ { against("ParseNestedPage", 50, 1) }
     $1 ~ /^ParseLargePage/ { against("ParseLargePage", 250, 1) }
+    $1 ~ /^WebExport|^TextList/ {
+        counters()
+        if (counter["peak_MB"] > exportPeak) exportPeak = counter["peak_MB"]
+    }
+    $1 ~ /^WebExportCold10000/ { against("WebExportCold10000", 8000, 0) }
+    $1 ~ /^WebExportWarm10000\// { against("WebExportWarm10000", 1000, 0) }
+    $1 ~ /^WebExportWarm100000/ { against("WebExportWarm100000", 8000, 0) }
+    $1 ~ /^TextList100000/ { against("TextList100000", 1000, 0) }
     END {
+        if (exportPeak > 0)
+            printf "Exports: peak resident memory %.1f MB (target: under 250 MB) %s\n", exportPeak,
+                verdict(exportPeak < 250)
         if (keyset != "" && raw != "" && keysetUnit == rawUnit && raw > 0)
             printf "KeysetOpen / RawIdsInTitleOrder = %.2f (target: at most 2)\n", keyset / raw
     }' "$results"

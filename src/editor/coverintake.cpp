@@ -2,6 +2,7 @@
 
 #include "shell/programfolder.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -23,22 +24,12 @@ QString JpegNameFor(const QString& path) {
 // as the cover JPEG at `target`. The target is replaced only by a complete file, so on failure
 // (unreadable picture, unwritable folder) whatever was there before is still there.
 bool WriteCoverJpeg(const QString& source, const QString& target, QSize size) {
-    QImageReader reader(source);
-    reader.setDecideFormatFromContent(true);
-    const QImage picture = reader.read();
-    if (picture.isNull()) return false;
-
-    const QImage cover = picture.convertToFormat(QImage::Format_RGB32)
-                             .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                             .convertToFormat(QImage::Format_RGB888);
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly)) return false;
+    const QByteArray cover = CoverJpeg(input.readAll(), size);
+    if (cover.isEmpty()) return false;
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    QImageWriter writer(&file, "jpeg");
-    writer.setQuality(kJpegQuality);
-    if (!writer.write(cover)) {
-        file.cancelWriting();
-        return false;
-    }
+    if (!file.open(QIODevice::WriteOnly) || file.write(cover) != cover.size()) return false;
     return file.commit();
 }
 
@@ -52,6 +43,31 @@ bool NeedsConversion(const QString& path) {
 }
 
 }  // namespace
+
+QByteArray CoverJpeg(const QByteArray& picture, QSize size) {
+    QBuffer source;
+    source.setData(picture);
+    source.open(QIODevice::ReadOnly);
+    QImageReader reader(&source);
+    reader.setDecideFormatFromContent(true);
+    // A JPEG is decoded straight at a fraction of its size, which is much quicker for small
+    // covers; other formats are read whole, and stretched in colour below.
+    if (reader.format() == "jpeg") reader.setScaledSize(size);
+    QImage decoded = reader.read();
+    if (decoded.isNull()) return {};
+
+    decoded = decoded.convertToFormat(QImage::Format_RGB32);
+    if (decoded.size() != size)
+        decoded = decoded.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage cover = decoded.convertToFormat(QImage::Format_RGB888);
+    QByteArray jpeg;
+    QBuffer target(&jpeg);
+    target.open(QIODevice::WriteOnly);
+    QImageWriter writer(&target, "jpeg");
+    writer.setQuality(kJpegQuality);
+    if (!writer.write(cover)) return {};
+    return jpeg;
+}
 
 QString CoverPictureFilter() {
     QStringList patterns;

@@ -2,6 +2,8 @@
 
 #include "shell/result.h"
 
+#include <QByteArray>
+#include <QSize>
 #include <QString>
 
 class QMimeData;
@@ -23,6 +25,11 @@ inline constexpr int kInvalidPictureError = 481;  // the chosen picture cannot b
 // The work files, in the user's cache folder.
 QString TempCoverBmpPath();  // "TempCover.bmp"
 QString TempCoverJpgPath();  // "TempCover.jpg"
+
+// The cover JPEG of a picture held in memory (any format the program reads, told by its
+// content): stretched to `size` whatever its proportions, quality 75. Empty when the bytes
+// hold no readable picture. Safe on any thread.
+QByteArray CoverJpeg(const QByteArray& picture, QSize size);
 
 // Turns the picture at `path` (a name ending in ".bmp", holding a bitmap or, under that
 // name, a JPEG) into a JPEG of the cover size (small: 100 x 142, else 360 x 510),

@@ -148,6 +148,7 @@ void Recordset::Close() {
     m_fetch = Statement();
     m_params.clear();
     m_blobReads.clear();
+    m_lengthReads.clear();
     m_rowLoaded = false;
     m_onDeletedRow = false;
     m_db.reset();
@@ -518,11 +519,37 @@ qint64 Recordset::ActualSize(const QString& name) const {
         if (!loadRow()) return 0;
         return m_row[static_cast<size_t>(index)].toLongLong();  // read with the row, as its length
     }
+    if (m_mode == Mode::Keyset && !field.apartIn.isEmpty() && field.column >= 0 &&
+        m_edit == EditMode::None && !m_blobs.contains(index))
+        return apartLength(index);
     const QVariant value = Value(index);
     return value.isNull()
                ? 0
                : (value.typeId() == QMetaType::QByteArray ? value.toByteArray().size()
                                                           : value.toString().toUtf8().size());
+}
+
+qint64 Recordset::apartLength(int index) const {
+    if (!loadRow()) return 0;
+    const FieldDef& field = m_fields[static_cast<size_t>(index)];
+    Statement& read = m_lengthReads[index];
+    if (!read.isValid()) {
+        const TableInfo* table = m_db->table(m_table);
+        if (!table) return 0;
+        const QString column = QuoteName(table->columns[static_cast<size_t>(field.column)].name);
+        // The engine tells a picture's length from its record without reading its bytes.
+        Result<Statement> prepared =
+            m_db->prepare(QStringLiteral("SELECT length(%1) FROM %2 WHERE %3 = ?")
+                              .arg(column, QuoteName(field.apartIn), kApartKey));
+        if (!prepared) return 0;
+        read = std::move(prepared).value();
+    }
+    read.bind(1, QVariant::fromValue<qlonglong>(m_keys[static_cast<size_t>(m_position)]));
+    qint64 length = 0;
+    if (const Result<Step> step = read.nextRow(); step && *step == Step::Row)
+        length = read.value(0, ColumnKind::Integer).toLongLong();
+    read.reset();  // no statement stays active between calls
+    return length;
 }
 
 QByteArray Recordset::Bytes(const QString& name) const {

@@ -127,6 +127,7 @@ private:
     void setPosition(qint64 position);
     bool loadRow() const;
     QVariant blobValue(int index) const;
+    qint64 apartLength(int index) const;
     qint64 rowCount() const;
     Result<QVariant> convertForField(int index, const QVariant& value) const;
     Status writePending();
@@ -150,7 +151,8 @@ private:
     int m_fetchKeyMark = 1;  // the fetch's mark for the row's key, after the statement's own
     mutable std::vector<QVariant> m_row;
     mutable std::map<int, QVariant> m_blobs;
-    mutable std::map<int, Statement> m_blobReads;  // field → its prepared picture read
+    mutable std::map<int, Statement> m_blobReads;    // field → its prepared picture read
+    mutable std::map<int, Statement> m_lengthReads;  // field → its prepared length read
     mutable bool m_rowLoaded = false;
     bool m_onDeletedRow = false;
 
