@@ -47,6 +47,8 @@ QString HtmlDiscLine(const PageDisc& disc) {
 
 // The title link and the start of its panel: the link goes to the trailer when the disc has
 // one, else nowhere ("#TOP").
+// The drop-down panel is as wide as the table it holds (600): a narrower black panel would
+// leave the details and synopsis as white text running out over the white page.
 QString DhtmlLineA(const PageDisc& disc, qint64 entry) {
     const QString n = QString::number(entry);
     const QString id = QString::number(disc.id);
@@ -57,7 +59,7 @@ QString DhtmlLineA(const PageDisc& disc, qint64 entry) {
                QStringLiteral(R"(" rel="subcontent)") + n + QStringLiteral(R"(">)") + title +
                QStringLiteral("  (") + year + QStringLiteral(R"()</a><DIV id="subcontent)") + n +
                QStringLiteral(
-                   R"(" style="position:absolute; visibility: hidden; border: 3px solid orange; background-color: black; width: 300px; padding: 8px;"><table border=0 width=600 cellspacing=0 cellpadding=2><TR><TD valign=top width=120><P style='margin-top: 4px; margin-bottom: 1px'><img src=images/)") +
+                   R"(" style="position:absolute; visibility: hidden; border: 3px solid orange; background-color: black; width: 600px; padding: 8px;"><table border=0 width=600 cellspacing=0 cellpadding=2><TR><TD valign=top width=120><P style='margin-top: 4px; margin-bottom: 1px'><img src=images/)") +
                id + QStringLiteral(R"(.jpg width=100></P></TD><TD valign=top>)");
     }
     const QString href = HtmlEscaped(link);
@@ -66,7 +68,7 @@ QString DhtmlLineA(const PageDisc& disc, qint64 entry) {
            QStringLiteral(R"(' rel='subcontent)") + n + QStringLiteral(R"('>)") + title +
            QStringLiteral("  (") + year + QStringLiteral(R"()</a><DIV id='subcontent)") + n +
            QStringLiteral(
-               R"(' style='position:absolute; visibility: hidden; border: 3px solid orange; background-color: black; width: 300px; padding: 8px;'><table border=0 width=600 cellspacing=0 cellpadding=2><TR><TD valign=top width=120><P style='margin-top: 4px; margin-bottom: 1px'><img src=images/)") +
+               R"(' style='position:absolute; visibility: hidden; border: 3px solid orange; background-color: black; width: 600px; padding: 8px;'><table border=0 width=600 cellspacing=0 cellpadding=2><TR><TD valign=top width=120><P style='margin-top: 4px; margin-bottom: 1px'><img src=images/)") +
            id +
            QStringLiteral(
                R"(.jpg width=100></P><P style='margin-top: 4px; margin-bottom: 1px'></br><a href=')") +

@@ -150,9 +150,9 @@ TEST_F(DropDownPageTest, PanelOpensAfterTheDelayBesideTheLinkAndClosesWhenThePoi
 }
 
 TEST_F(DropDownPageTest, PanelStaysInsideAWindowTooNarrowForItBesideTheLink) {
-    m_view.resize(420, 700);
+    m_view.resize(720, 700);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return js(QStringLiteral("window.innerWidth")).toInt() == 420; }, kEventWaitMs));
+        [&] { return js(QStringLiteral("window.innerWidth")).toInt() == 720; }, kEventWaitMs));
     const int viewWidth = js(QStringLiteral("document.documentElement.clientWidth")).toInt();
 
     pointTo(box(QStringLiteral("searchlink1")).center());

@@ -1,12 +1,15 @@
 #include "mainwindowfixture.h"
 
 #include "mainwin/ui/mainwindow.h"
+#include "output/ui/exportjobs.h"
 #include "output/ui/exportoutcome.h"
 #include "output/ui/exportprogressdialog.h"
 #include "shell/programfolder.h"
 #include "skins/ui/skinnedbutton.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStandardPaths>
@@ -265,6 +268,36 @@ TEST(ExportOutcome, TheCancelMessageCountsTheDiscsOnThePage) {
     EXPECT_EQ(CancelledExportText(0), lead + QStringLiteral("no discs."));
     EXPECT_EQ(CancelledExportText(1), lead + QStringLiteral("the first disc."));
     EXPECT_EQ(CancelledExportText(40000), lead + QStringLiteral("the first 40000 discs."));
+}
+
+// The menu items run the output library itself: the text list lands under the name chosen,
+// the drop-down page in the program folder beside its script and logo.
+TEST_F(ExportCommandsTest, TheMenuItemsExportThroughTheOutputLibrary) {
+    PrepareProgramFolder(QStringLiteral(SHELVIO_RESOURCE_DIR));
+    m_main->exportCommands().setJobs(LibraryExportJobs());
+
+    const QString list = ProgramFile(QStringLiteral("list.txt"));
+    services().setNextSaveChoice(list);
+    item("mnuFileExprt")->trigger();
+    QFile written(list);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(
+        written.readAll(),
+        QByteArray("Shelvio:   Complete List   (2)\r\n\r\nAlien  (1979)\r\nZulu  (1964)\r\n"));
+
+    item("mnuFileExprtDH")->trigger();
+    QFile page(ProgramFile(QStringLiteral("www/index.htm")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(
+        html.contains(QStringLiteral(R"(id="searchlink2" rel="subcontent2">Zulu  (1964)</a>)")));
+    EXPECT_TRUE(html.endsWith(QStringLiteral("</table></body></html>\r\n")));
+    for (const char* beside : {"www/dropdowncontent.js", "www/images/Shelvio.jpg"})
+        EXPECT_TRUE(QFile::exists(ProgramFile(QString::fromLatin1(beside)))) << beside;
+    EXPECT_TRUE(services().messages.empty());
+    ASSERT_EQ(services().shellRequests.size(), 2u);
+    EXPECT_EQ(services().shellRequests[0].document, list);
+    EXPECT_EQ(services().shellRequests[1].document, QStringLiteral("index.htm"));
 }
 
 }  // namespace
