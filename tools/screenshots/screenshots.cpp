@@ -23,6 +23,7 @@
 #include "mainwin/ui/dvdmenuwindow.h"
 #include "mainwin/ui/mainwindow.h"
 #include "mainwin/ui/slideshowwindow.h"
+#include "output/ui/exportprogressdialog.h"
 #include "search/ui/searchwindow.h"
 #include "shell/programfolder.h"
 #include "shell/services.h"
@@ -198,6 +199,10 @@ void shootFixture(Camera& camera, MainWindow& main, Catalogue& catalogue,
         {QStringLiteral("http://127.0.0.1:9/item/3"), QStringLiteral("エイリアン (1979)")}};
     camera.shootDialog(std::make_unique<TitleResultsWindow>(results, &main),
                        QStringLiteral("title-results"));
+    auto progress = std::make_unique<ExportProgressDialog>(&main);
+    progress->show();
+    progress->advance(3712, 10000);
+    camera.shootDialog(std::move(progress), QStringLiteral("export-progress"));
     camera.shootDialog(std::make_unique<DvdMenuWindow>(main, catalogue),
                        QStringLiteral("dvd-menu"));
     main.ShowDVD(AwardFilter());

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace {
 
 // The dialog is always this size, in twips.
 constexpr int kWidthTwips = 4775;
-constexpr int kHeightTwips = 1700;
+constexpr int kHeightTwips = 1950;
 
 // Places inside the skinned frame, in pixels.
 constexpr int kMargin = 12;
@@ -31,12 +32,18 @@ ExportProgressDialog::ExportProgressDialog(QWidget* parent)
     m_barProgress->setObjectName(QStringLiteral("barProgress"));
     m_barProgress->setRange(0, 100);
     m_barProgress->setValue(0);
+    m_barProgress->setTextVisible(false);  // the label above says how far, in discs
     m_cmdCancel = MakeButton(QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"), this);
     connect(m_cmdCancel, &QAbstractButton::clicked, this, &ExportProgressDialog::reject);
     focusOnActivation(*m_cmdCancel, Qt::OtherFocusReason);
     placeControls();
     const SkinColors colors = skin({m_cmdCancel});
     SetPaletteRole(m_lblProgress, QPalette::WindowText, colors.text);
+    // The bar in the skin's colours: the platform's groove vanishes on a dark skin.
+    m_barProgress->setStyleSheet(
+        QStringLiteral("QProgressBar { border: 1px solid %1; border-radius: 3px; background: %2; }"
+                       "QProgressBar::chunk { background: %1; }")
+            .arg(colors.heading.name(), colors.back.name()));
     if (parent) move(parent->frameGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
@@ -57,7 +64,9 @@ bool ExportProgressDialog::advance(qint64 done, qint64 total) {
     if (m_cancelled) return false;
     total = std::max<qint64>(total, 0);
     done = std::clamp<qint64>(done, 0, total);
-    m_lblProgress->setText(QStringLiteral("%1 of %2 DVDs exported").arg(done).arg(total));
+    const QLocale locale;
+    m_lblProgress->setText(QStringLiteral("%1 of %2 DVDs exported")
+                               .arg(locale.toString(done), locale.toString(total)));
     m_barProgress->setValue(total > 0 ? static_cast<int>(100.0 * done / total) : 0);
     QCoreApplication::processEvents();
     return !m_cancelled;
