@@ -25,7 +25,7 @@ struct PrintPage {
 
 struct ListPrintRequest {
     ListPrint kind = ListPrint::Titles;
-    QString caption;  // the main window's caption, count included
+    QString caption;        // the main window's caption, count included
     PrintPage page;
     QString programFolder;  // www/index.htm and Shelvio.pdf are written here
     QDate today;            // the date in each page's header
@@ -38,8 +38,8 @@ struct PrintObserver {
 };
 
 struct PrintOutcome {
-    QString pdf;      // the full path of Shelvio.pdf
-    qint64 rows = 0;  // rows listed
+    QString pdf;            // the full path of Shelvio.pdf
+    qint64 rows = 0;        // rows listed
     int pages = 0;
     bool cancelled = false;  // nothing was written; an earlier Shelvio.pdf is as it was
 };
