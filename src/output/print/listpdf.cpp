@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace output {
 
@@ -127,7 +128,8 @@ public:
         };
 
         setCellWidths();
-        m_heights.reserve(rowCount());
+        m_heights.reserve(static_cast<size_t>(rowCount()));
+        m_wrapped.reserve(static_cast<size_t>(rowCount()));
         for (qint64 i = 0; i < rowCount(); ++i) {
             m_heights.push_back(static_cast<float>(measure(i)));
             if (isDataRow(i) && !tick()) return std::optional<int>();
@@ -222,18 +224,21 @@ private:
     bool fitsOneLine(const QString& text, int cell, RowStyle s) const {
         return metricsOf(s).horizontalAdvance(text) <= textWidth(cell);
     }
-    double cellHeight(const QString& text, int cell, RowStyle s) const {
-        if (fitsOneLine(text, cell, s)) return metricsOf(s).height();
-        QTextLayout layout(text, fontOf(s), &m_writer);
-        wrap(layout, textWidth(cell));
-        return layout.boundingRect().height();
-    }
-    double measure(qint64 i) const {
+    // The row's height; which of its cells wrap is noted for the drawing.
+    double measure(qint64 i) {
         const RowStyle s = style(i);
         const ListRow r = row(i);
         double height = metricsOf(s).height();
-        for (int c = 0; c < m_cells; ++c)
-            height = std::max(height, cellHeight(r.cells[static_cast<size_t>(c)], c, s));
+        std::uint8_t wrapped = 0;
+        for (int c = 0; c < m_cells; ++c) {
+            const QString& text = r.cells[static_cast<size_t>(c)];
+            if (fitsOneLine(text, c, s)) continue;
+            wrapped |= static_cast<std::uint8_t>(1u << c);
+            QTextLayout layout(text, fontOf(s), &m_writer);
+            wrap(layout, textWidth(c));
+            height = std::max(height, layout.boundingRect().height());
+        }
+        m_wrapped.push_back(wrapped);
         return height + 2 * m_geometry.dots(kCellPadding);
     }
 
@@ -329,9 +334,9 @@ private:
         for (int c = 0; c < m_cells; ++c) {
             const QString& text = r.cells[static_cast<size_t>(c)];
             const double width = textWidth(c);
-            if (fitsOneLine(text, c, s)) {
-                const double advance = metrics.horizontalAdvance(text);
-                const double left = rightAligned(c, s) ? x + width - advance : x;
+            if (!(m_wrapped[static_cast<size_t>(i)] & (1u << c))) {
+                const double left =
+                    rightAligned(c, s) ? x + width - metrics.horizontalAdvance(text) : x;
                 p.drawText(QPointF(left, box.top() + padding + metrics.ascent()), text);
             } else {
                 QTextLayout layout(text, fontOf(s), &m_writer);
@@ -360,6 +365,7 @@ private:
     double m_frameWidth = 0;
     std::vector<double> m_widths;
     std::vector<float> m_heights;
+    std::vector<std::uint8_t> m_wrapped;  // per row, a bit for each cell that wraps
     int m_pages = 1;
     QPainter* m_painter = nullptr;
 };
