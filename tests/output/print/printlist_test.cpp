@@ -273,6 +273,35 @@ TEST_F(PrintListTest, HistoryOnA4WithOpenLoansAndMissingBorrowers) {
                                        "width=100>1/2/24</TD><TD width=100>OUT</TD><TR>"));
 }
 
+// The history's later pages end their rows above the footer's rule (0.22 in over the bottom
+// margin), as the first page does, not over "Page n of P".
+TEST_F(PrintListTest, HistoryRowsStayClearOfTheFooterOnEveryPage) {
+    QString sql = QStringLiteral("BEGIN;");
+    for (int i = 0; i < 150; ++i)
+        sql += QStringLiteral(
+                   "INSERT INTO history (title, chkname, chkout, chkin, dvdid) VALUES "
+                   "('Loan %1', 'Sam', '2024-03-05', NULL, 1);")
+                   .arg(i);
+    runRaw(sql + QStringLiteral("COMMIT;"));
+    const auto outcome = print(ListPrint::History);
+    ASSERT_TRUE(outcome.isOk()) << qPrintable(outcome.error().description);
+    ASSERT_GE(outcome->pages, 3);
+    for (int pageNumber = 1; pageNumber <= 2; ++pageNumber) {
+        const QImage picture = PdfPicture(pdf(), pageNumber, tempPath(QStringLiteral("pictures")));
+        ASSERT_EQ(picture.height(), 792);
+        // Between the rows' lowest place (0.3 in over the bottom margin of 0.25 in, y = 752)
+        // and the footer's rule (y = 757): nothing.
+        for (int y = 753; y <= 755; ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                ASSERT_GT(qGray(picture.pixel(x, y)), 200)
+                    << "page " << pageNumber << " ink at " << x << "," << y;
+        EXPECT_TRUE(PdfText(pdf(), pageNumber)
+                        .contains(QRegularExpression(QStringLiteral("\\n\\s*Page %1 of %2\\s*\\n")
+                                                         .arg(pageNumber)
+                                                         .arg(outcome->pages))));
+    }
+}
+
 TEST_F(PrintListTest, LongListFillsTheRightColumnWithTheRuleBeforeANewPage) {
     addDiscs(250);
     const auto outcome = print(ListPrint::Titles);
