@@ -21,7 +21,7 @@ shift
 # The store's benchmarks come first and must be there; the window benchmarks are left out
 # when they were not built.
 programs=()
-for name in store_bench mainwin_bench dvdmenu_bench editor_bench settings_bench lending_bench search_bench lookup_bench output_bench; do
+for name in store_bench mainwin_bench dvdmenu_bench editor_bench settings_bench lending_bench search_bench lookup_bench output_bench print_bench; do
     program="$build/bench/$name"
     if [ -x "$program" ]; then
         programs+=("$program")
@@ -132,6 +132,14 @@ awk '
     $1 ~ /^WebExportWarm10000\// { against("WebExportWarm10000", 1000, 0) }
     $1 ~ /^WebExportWarm100000/ { against("WebExportWarm100000", 8000, 0) }
     $1 ~ /^TextList100000/ { against("TextList100000", 1000, 0) }
+    $1 ~ /^PrintList10000\// { against("PrintList10000", 3000, 0) }
+    $1 ~ /^PrintList100000/ {
+        against("PrintList100000", 30000, 0)
+        counters()
+        printf "    peak resident memory %.1f MB (target: at most 300 MB) %s\n", counter["peak_MB"],
+            verdict(counter["peak_MB"] <= 300)
+    }
+    $1 ~ /^PrintHistory20000/ { against("PrintHistory20000", 5000, 0) }
     END {
         if (exportPeak > 0)
             printf "Exports: peak resident memory %.1f MB (target: under 250 MB) %s\n", exportPeak,

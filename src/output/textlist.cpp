@@ -1,6 +1,7 @@
 #include "output/textlist.h"
 
 #include "mainwin/selection/selection.h"
+#include "output/linewriter.h"
 #include "output/outputerrors.h"
 #include "store/readsnapshot.h"
 #include "store/recordset.h"
@@ -25,17 +26,14 @@ Status WriteTextList(const QString& path, const QString& caption, const Selectio
 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return FileWriteError(file);
-    const auto writeLine = [&file](const QString& line) {
-        const QByteArray bytes = line.toUtf8() + "\r\n";
-        return file.write(bytes) == bytes.size();
-    };
-    if (!writeLine(caption) || !writeLine(QString())) return FileWriteError(file);
+    LineWriter lines(file);
+    if (!lines.writeLine(caption) || !lines.writeLine(QString())) return FileWriteError(file);
 
     const bool yearFirst = selection.isYearFirst();
     const int year = rows.FieldIndex(QStringLiteral("year"));
     const int title = rows.FieldIndex(QStringLiteral("title"));
     while (!rows.IsEOF()) {
-        if (!writeLine(TextListLine(rows.Text(title), rows.Text(year), yearFirst)))
+        if (!lines.writeLine(TextListLine(rows.Text(title), rows.Text(year), yearFirst)))
             return FileWriteError(file);
         if (Status s = rows.MoveNext(); !s) return s;
     }

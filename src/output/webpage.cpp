@@ -160,12 +160,7 @@ QString UsableTrailerLink(const QString& trailer) {
     return link;
 }
 
-PageWriter::PageWriter(QIODevice& device, PageLayout layout) : m_device(device), m_layout(layout) {}
-
-bool PageWriter::writeLine(const QString& line) {
-    const QByteArray bytes = line.toUtf8() + "\r\n";
-    return m_device.write(bytes) == bytes.size();
-}
+PageWriter::PageWriter(QIODevice& device, PageLayout layout) : m_lines(device), m_layout(layout) {}
 
 bool PageWriter::writeHead(const QString& caption) {
     const QString heading = kCaptionStart + HtmlEscaped(caption) + kCaptionEnd;

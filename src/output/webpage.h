@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/linewriter.h"
+
 #include <QString>
 
 class QIODevice;
@@ -38,9 +40,9 @@ public:
     qint64 entries() const { return m_entries; }
 
 private:
-    bool writeLine(const QString& line);
+    bool writeLine(const QString& line) { return m_lines.writeLine(line); }
 
-    QIODevice& m_device;
+    LineWriter m_lines;
     PageLayout m_layout;
     qint64 m_entries = 0;
 };

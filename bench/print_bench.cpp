@@ -1,0 +1,185 @@
+// The printed lists on a catalogue of the size a large collection reaches. The file is named
+// by SHELVIO_BENCH_CATALOGUE (bench/run.sh makes one with generate_catalogue); the prints
+// read it and write into a temporary program folder.
+//
+// The history is printed with 20,000 loans. When the catalogue holds fewer, the missing ones
+// are added inside a transaction on the benchmark's own connection and rolled back at the
+// end: the file never keeps them.
+#include "benchsupport.h"
+
+#include "mainwin/selection/selection.h"
+#include "output/print/printlist.h"
+#include "store/connection.h"
+#include "store/recordset.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+using namespace bench;
+
+constexpr qint64 kLoans = 20000;
+
+bool openConnection(benchmark::State& state, Connection& connection) {
+    if (!catalogueFileExists(state)) return false;
+    connection.SetConnectionString(ConnectionStringFor(cataloguePath()));
+    if (Status s = connection.Open(); !s) {
+        fail(state, s.error().description);
+        return false;
+    }
+    return true;
+}
+
+// The highest resident memory of the process so far (VmHWM), in megabytes.
+double peakResidentMegabytes() {
+    double peak = 0;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status)) {
+            long kilobytes = 0;
+            if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) peak = kilobytes / 1024.0;
+        }
+        std::fclose(status);
+    }
+    return peak;
+}
+
+// The discs with the first `count` ids, by title: the selection the main window would show.
+Selection firstDiscs(qint64 count) {
+    return Selection(QStringLiteral("Shelvio:   First %1").arg(count),
+                     BoundSql{QStringLiteral("id <= ?"), {QVariant::fromValue(count)}},
+                     {SortKey::Title});
+}
+
+// A program folder with the logo, kept for the whole run.
+const QString& programFolder() {
+    static QTemporaryDir folder;
+    static const bool logo = [] {
+        QImage picture(100, 60, QImage::Format_RGB32);
+        picture.fill(Qt::darkYellow);
+        return picture.save(folder.filePath(QStringLiteral("Shelvio.jpg")), "JPEG");
+    }();
+    static const QString path = logo ? folder.path() : QString();
+    return path;
+}
+
+bool printList(benchmark::State& state, const Connection& connection, output::ListPrint kind,
+               const Selection& selection, qint64 expectedRows) {
+    output::ListPrintRequest request;
+    request.kind = kind;
+    request.caption = selection.caption() + QStringLiteral("   (%1)").arg(expectedRows);
+    request.programFolder = programFolder();
+    request.today = QDate(2026, 12, 13);
+    output::PrintObserver observer;
+    observer.progress = [](qint64, qint64) { return true; };
+    const auto outcome = output::PrintList(request, selection, connection, observer);
+    if (!outcome) {
+        fail(state, outcome.error().description);
+        return false;
+    }
+    if (outcome->rows != expectedRows) {
+        fail(state, QStringLiteral("%1 rows printed").arg(outcome->rows));
+        return false;
+    }
+    state.counters["pages"] = outcome->pages;
+    return true;
+}
+
+// The DVD list of 10,000 discs, about a hundred two-column pages (target: at most 3 s).
+void PrintList10000(benchmark::State& state) {
+    Connection connection;
+    if (!openConnection(state, connection)) return;
+    for (auto _ : state)
+        if (!printList(state, connection, output::ListPrint::Titles, firstDiscs(10000), 10000))
+            break;
+    state.counters["peak_MB"] = peakResidentMegabytes();
+}
+BENCHMARK(PrintList10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The DVD list of every disc (target: at most 30 s, resident memory at most 300 MB).
+void PrintList100000(benchmark::State& state) {
+    Connection connection;
+    if (!openConnection(state, connection)) return;
+    for (auto _ : state)
+        if (!printList(state, connection, output::ListPrint::Titles, Selection::CompleteList(),
+                       kExpectedDiscs))
+            break;
+    state.counters["peak_MB"] = peakResidentMegabytes();
+}
+BENCHMARK(PrintList100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+Result<qint64> loanCount(const Connection& connection) {
+    Recordset count;
+    if (Status s = count.Open(QStringLiteral("SELECT count(*) FROM history"), connection); !s)
+        return s.error();
+    return count.Value(0).toLongLong();
+}
+
+// Adds loans, in the open transaction: half of them returned, each lending one of the first
+// discs.
+Status addLoans(Connection& connection, qint64 count) {
+    const QDate first(1990, 1, 1);
+    for (qint64 i = 0; i < count; ++i) {
+        const QDate out = first.addDays(i % 10000);
+        const QString in = i % 2 == 0 ? QStringLiteral("NULL")
+                                      : QLatin1Char('#') +
+                                            out.addDays(7).toString(QStringLiteral("M/d/yyyy")) +
+                                            QLatin1Char('#');
+        const QString sql = QStringLiteral(
+                                "INSERT INTO history (title, chkname, chkout, chkin, dvdid) VALUES "
+                                "('Benchmark Loan %1 (1990)', 'Bench', #%2#, %3, %4)")
+                                .arg(i)
+                                .arg(out.toString(QStringLiteral("M/d/yyyy")), in)
+                                .arg(i % 1000 + 1);
+        if (Status s = connection.Execute(sql); !s) return s;
+    }
+    return {};
+}
+
+// The lending history of 20,000 loans, one column (target: at most 5 s).
+void PrintHistory20000(benchmark::State& state) {
+    Connection connection;
+    if (!openConnection(state, connection)) return;
+    const Result<qint64> stored = loanCount(connection);
+    if (!stored) {
+        fail(state, stored.error().description);
+        return;
+    }
+    if (Status s = connection.BeginTrans(); !s) {
+        fail(state, s.error().description);
+        return;
+    }
+    if (*stored < kLoans) {
+        if (Status s = addLoans(connection, kLoans - *stored); !s) {
+            connection.RollbackTrans().ignore();
+            fail(state, s.error().description);
+            return;
+        }
+    }
+    const qint64 loans = std::max(*stored, kLoans);
+    for (auto _ : state)
+        if (!printList(state, connection, output::ListPrint::History, Selection(), loans)) break;
+    connection.RollbackTrans().ignore();
+    state.counters["loans"] = static_cast<double>(loans);
+    state.counters["peak_MB"] = peakResidentMegabytes();
+}
+BENCHMARK(PrintHistory20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The pages are drawn without a screen; the fonts come from fontconfig.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
