@@ -1,38 +1,17 @@
 #include "testenvironment.h"
 
 #include "output/print/picturepdf.h"
+#include "pdfpages.h"
 #include "readonlyfolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
-#include <QRegularExpression>
 
 namespace {
 
 constexpr int kDpi = 20;  // pixels per inch of the rendered pages
-
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString infoField(const QString& info, const QString& field) {
-    const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(field),
-                                  QRegularExpression::MultilineOption);
-    return line.match(info).captured(1).trimmed();
-}
-
-QImage renderFirstPage(const QString& pdf, const QString& prefix) {
-    run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"),
-         QStringLiteral("-singlefile"), pdf, prefix});
-    return QImage(prefix + QStringLiteral(".png"));
-}
 
 QByteArray contents(const QString& path) {
     QFile file(path);
@@ -110,13 +89,12 @@ TEST_F(PicturePdfTest, OneLandscapePageWithThePictureFittedAndCentred) {
         const Status written = output::WritePicturePdf(twoColourPicture(c.picture), c.paper, pdf);
         ASSERT_TRUE(written.isOk()) << qPrintable(written.error().description);
 
-        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-        EXPECT_EQ(infoField(info, QStringLiteral("Pages")), QStringLiteral("1"));
-        EXPECT_TRUE(infoField(info, QStringLiteral("Page size")).startsWith(c.pageSize))
-            << qPrintable(infoField(info, QStringLiteral("Page size")));
+        EXPECT_EQ(PdfInfoField(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+        const QString pageSize = PdfInfoField(pdf, QStringLiteral("Page size"));
+        EXPECT_TRUE(pageSize.startsWith(c.pageSize)) << qPrintable(pageSize);
         EXPECT_FALSE(contents(pdf).contains("/OpenAction"));  // opening never prints
 
-        const QImage page = renderFirstPage(pdf, tempPath(QStringLiteral("page")));
+        const QImage page = RenderFirstPdfPage(pdf, kDpi, tempPath(QStringLiteral("page")));
         ASSERT_FALSE(page.isNull());
         const QRect expected(qRound(c.pictureArea.x() * kDpi), qRound(c.pictureArea.y() * kDpi),
                              qRound(c.pictureArea.width() * kDpi),
