@@ -141,7 +141,7 @@ private:
     QPixmap skinPicture(const QString& name) const;
     // The colours of the one-disc view: the skin's, or black on white for printing.
     struct DiscColours;
-    static DiscColours SkinDiscColours();
+    static DiscColours skinDiscColours();
     void applyDiscColours(const DiscColours& colours);
     QList<QWidget*> hiddenForPrint() const;
 

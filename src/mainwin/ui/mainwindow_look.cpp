@@ -79,7 +79,7 @@ struct MainWindow::DiscColours {
     QString boxText, boxBack, handle;  // the cast and synopsis boxes and their scroll bars
 };
 
-MainWindow::DiscColours MainWindow::SkinDiscColours() {
+MainWindow::DiscColours MainWindow::skinDiscColours() {
     const SkinState& skin = CurrentSkin();
     const QString text = cssColor(skin.SkinTextColor);
     const QString heading = cssColor(skin.SkinHeadingColor);
@@ -186,7 +186,7 @@ void MainWindow::ApplyMainSkin() {
                             m_trailLitPicture);
     m_oscar->setPixmap(skinPicture(QStringLiteral("oscar.jpg")));
 
-    applyDiscColours(SkinDiscColours());
+    applyDiscColours(skinDiscColours());
     const QString text = cssColor(skin.SkinTextColor);
     const QString heading = cssColor(skin.SkinHeadingColor);
     const QString back = cssColor(skin.SkinBackColor);
@@ -256,7 +256,7 @@ QList<QWidget*> MainWindow::hiddenForPrint() const {
 
 void MainWindow::SetPrintLook(bool normal) {
     if (normal) {
-        applyDiscColours(SkinDiscColours());
+        applyDiscColours(skinDiscColours());
         if (m_printLook) {
             m_printLook = false;
             // Back as the window would show them now: nothing where no disc is shown, and
@@ -269,7 +269,7 @@ void MainWindow::SetPrintLook(bool normal) {
         for (QWidget* w : hiddenForPrint()) w->hide();
         const QString black = QStringLiteral("#000000");
         const QString white = QStringLiteral("#ffffff");
-        DiscColours print = SkinDiscColours();  // the captions keep the skin's heading colour
+        DiscColours print = skinDiscColours();  // the captions keep the skin's heading colour
         print.back = white;
         print.title = black;
         print.titleShadow = QStringLiteral("#e0e0e0");
