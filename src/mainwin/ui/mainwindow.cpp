@@ -634,7 +634,10 @@ void MainWindow::vis(bool visible) {
         m_title,  m_titleSb, m_titleSo, m_lYear,   m_tYear,   m_lRating, m_tRating,
         m_lRun,   m_tRun,    m_lRatio,  m_tRatio,  m_lStar,   m_tStar,   m_tStar2,
         m_lDir,   m_tDir,    m_lSynop,  m_tSynop,  m_tLib};
-    for (QWidget* w : controls) w->setVisible(visible);
+    // The printer-friendly look keeps its buttons and background hidden while the window
+    // lays itself out again.
+    const QList<QWidget*> printHidden = m_printLook ? hiddenForPrint() : QList<QWidget*>();
+    for (QWidget* w : controls) w->setVisible(visible && !printHidden.contains(w));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -67,6 +67,14 @@ public:
     // Shows the current disc's cover, decoded from the catalogue's bytes.
     void ShowCover(QLabel* picture);
 
+    // File > Print, Selected DVD: the window as it shows the current disc, maximised and in
+    // its printer-friendly look, on one landscape page of Shelvio.pdf in the program folder,
+    // which the desktop then opens (preview) or prints. The skin comes back in every case.
+    void PrintSelectedDisc(bool preview);
+    // The printer-friendly look (normal false): black on white, without the buttons, the
+    // background picture and the title's outline; normal true puts the skin's look back.
+    void SetPrintLook(bool normal);
+
     void ApplyMainSkin();
     void BuildSkinsMenu();
     void FrmResize();
@@ -131,6 +139,11 @@ private:
     void chooseSkin(int index);
     void showEmptyHint(bool show);
     QPixmap skinPicture(const QString& name) const;
+    // The colours of the one-disc view: the skin's, or black on white for printing.
+    struct DiscColours;
+    static DiscColours skinDiscColours();
+    void applyDiscColours(const DiscColours& colours);
+    QList<QWidget*> hiddenForPrint() const;
 
     Catalogue& m_catalogue;
     MainSelection m_selection;
@@ -164,6 +177,7 @@ private:
     QMenu* m_skinsMenu = nullptr;
     WindowSkinner* m_skinner = nullptr;  // the main window's own, kept for its lifetime
     bool m_controlsVisible = true;
+    bool m_printLook = false;  // SetPrintLook(false) is in force
     bool m_shaping = false;
     bool m_captionShown = false;  // a selection's caption has been put up
     int m_synopsisPointerY = 0;

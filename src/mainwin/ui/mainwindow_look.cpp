@@ -72,6 +72,21 @@ QString cssColor(quint32 color) {
 
 }  // namespace
 
+struct MainWindow::DiscColours {
+    QString back;  // the window's background
+    QString title, titleShadow, titleOutline;
+    QString caption, value;            // "Year:" and "1979"
+    QString boxText, boxBack, handle;  // the cast and synopsis boxes and their scroll bars
+};
+
+MainWindow::DiscColours MainWindow::skinDiscColours() {
+    const SkinState& skin = CurrentSkin();
+    const QString text = cssColor(skin.SkinTextColor);
+    const QString heading = cssColor(skin.SkinHeadingColor);
+    const QString back = cssColor(skin.SkinBackColor);
+    return {back, text, back, heading, heading, text, text, back, heading};
+}
+
 QPixmap MainWindow::skinPicture(const QString& name) const {
     return QPixmap::fromImage(QImage(CurrentSkin().SkinPath + name));
 }
@@ -157,13 +172,6 @@ void MainWindow::ApplyMainSkin() {
     m_bkgrnd->setPixmap(QPixmap::fromImage(skin.SkinBackPicture));
     if (!m_skinner) m_skinner = new WindowSkinner(this);
     SkinWindow(*this, *m_skinner, skin);
-    // One background fill only: the background picture covers the client area.
-    // Through the palette, not a style sheet: a style sheet here would reach every dialog
-    // opened over the window and stop its controls taking their own skinned palette.
-    QPalette backdrop = palette();
-    backdrop.setColor(QPalette::Window, QColor(cssColor(skin.SkinBackColor)));
-    setPalette(backdrop);
-    setAutoFillBackground(true);
     m_cmdPrev->setPictures(skinPicture(QStringLiteral("btnPrev.jpg")),
                            skinPicture(QStringLiteral("btnPrevo.jpg")));
     m_cmdMenu->setPictures(skinPicture(QStringLiteral("btnMenu.jpg")),
@@ -178,6 +186,7 @@ void MainWindow::ApplyMainSkin() {
                             m_trailLitPicture);
     m_oscar->setPixmap(skinPicture(QStringLiteral("oscar.jpg")));
 
+    applyDiscColours(skinDiscColours());
     const QString text = cssColor(skin.SkinTextColor);
     const QString heading = cssColor(skin.SkinHeadingColor);
     const QString back = cssColor(skin.SkinBackColor);
@@ -185,27 +194,6 @@ void MainWindow::ApplyMainSkin() {
         w->setStyleSheet(QStringLiteral("color: %1; background: %2;")
                              .arg(fg, bg.isEmpty() ? QStringLiteral("transparent") : bg));
     };
-    colour(m_title, text);
-    colour(m_titleSb, back);
-    colour(m_titleSo, heading);
-    for (QLabel* l : {m_lYear, m_lRating, m_lRun, m_lRatio, m_lStar, m_lDir, m_lSynop})
-        colour(l, heading);
-    for (QLabel* l : {m_tYear, m_tRating, m_tRun, m_tRatio, m_tStar, m_tDir}) colour(l, text);
-    // The cast and synopsis scroll in the skin's colours: a heading-coloured handle in a
-    // slim groove, no arrow buttons, rather than the platform's light bar.
-    const QString scrolling =
-        QStringLiteral("QPlainTextEdit { color: %1; background: %2; border: none; }"
-                       "QScrollBar:vertical { background: %2; width: 10px; margin: 0;"
-                       " border: 1px solid %3; border-radius: 4px; }"
-                       "QScrollBar::handle:vertical { background: %3; min-height: 24px;"
-                       " border-radius: 3px; margin: 1px; }"
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical"
-                       " { height: 0; border: none; }"
-                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
-                       " { background: none; }")
-            .arg(text, back, heading);
-    m_tStar2->setStyleSheet(scrolling);
-    m_tSynop->setStyleSheet(scrolling);
     colour(m_tLib, heading);
     colour(m_tOscar, text, back);
     m_out->setStyleSheet(
@@ -225,6 +213,72 @@ void MainWindow::ApplyMainSkin() {
     QFont title = m_title->font();
     title.setBold(true);
     for (QLabel* t : {m_title, m_titleSb, m_titleSo}) t->setFont(title);
+}
+
+void MainWindow::applyDiscColours(const DiscColours& colours) {
+    // One background fill only: the background picture covers the client area.
+    // Through the palette, not a style sheet: a style sheet here would reach every dialog
+    // opened over the window and stop its controls taking their own skinned palette.
+    QPalette backdrop = palette();
+    backdrop.setColor(QPalette::Window, QColor(colours.back));
+    setPalette(backdrop);
+    setAutoFillBackground(true);
+    const auto colour = [](QWidget* w, const QString& fg) {
+        w->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(fg));
+    };
+    colour(m_title, colours.title);
+    colour(m_titleSb, colours.titleShadow);
+    colour(m_titleSo, colours.titleOutline);
+    for (QLabel* l : {m_lYear, m_lRating, m_lRun, m_lRatio, m_lStar, m_lDir, m_lSynop})
+        colour(l, colours.caption);
+    for (QLabel* l : {m_tYear, m_tRating, m_tRun, m_tRatio, m_tStar, m_tDir})
+        colour(l, colours.value);
+    // The cast and synopsis scroll in the window's colours: a handle in a slim groove, no
+    // arrow buttons, rather than the platform's light bar.
+    const QString scrolling = QStringLiteral(
+                                  "QPlainTextEdit { color: %1; background: %2; border: none; }"
+                                  "QScrollBar:vertical { background: %2; width: 10px; margin: 0;"
+                                  " border: 1px solid %3; border-radius: 4px; }"
+                                  "QScrollBar::handle:vertical { background: %3; min-height: 24px;"
+                                  " border-radius: 3px; margin: 1px; }"
+                                  "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical"
+                                  " { height: 0; border: none; }"
+                                  "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
+                                  " { background: none; }")
+                                  .arg(colours.boxText, colours.boxBack, colours.handle);
+    m_tStar2->setStyleSheet(scrolling);
+    m_tSynop->setStyleSheet(scrolling);
+}
+
+QList<QWidget*> MainWindow::hiddenForPrint() const {
+    return {m_cmdPrev, m_cmdMenu, m_cmdNext, m_cmdInfo, m_cmdTrail, m_bkgrnd, m_titleSo};
+}
+
+void MainWindow::SetPrintLook(bool normal) {
+    if (normal) {
+        applyDiscColours(skinDiscColours());
+        if (m_printLook) {
+            m_printLook = false;
+            // Back as the window would show them now: nothing where no disc is shown, and
+            // the title's outline only with the title.
+            for (QWidget* w : hiddenForPrint()) w->setVisible(m_controlsVisible);
+            m_titleSo->setVisible(!m_title->isHidden());
+        }
+    } else {
+        m_printLook = true;
+        for (QWidget* w : hiddenForPrint()) w->hide();
+        const QString black = QStringLiteral("#000000");
+        const QString white = QStringLiteral("#ffffff");
+        DiscColours print = skinDiscColours();  // the captions keep the skin's heading colour
+        print.back = white;
+        print.title = black;
+        print.titleShadow = QStringLiteral("#e0e0e0");
+        print.value = print.boxText = black;
+        print.boxBack = white;
+        print.handle = QStringLiteral("#a0a0a0");
+        applyDiscColours(print);
+    }
+    update();
 }
 
 void MainWindow::BuildSkinsMenu() {
