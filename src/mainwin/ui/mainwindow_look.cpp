@@ -193,17 +193,17 @@ void MainWindow::ApplyMainSkin() {
     for (QLabel* l : {m_tYear, m_tRating, m_tRun, m_tRatio, m_tStar, m_tDir}) colour(l, text);
     // The cast and synopsis scroll in the skin's colours: a heading-coloured handle in a
     // slim groove, no arrow buttons, rather than the platform's light bar.
-    const QString scrolling =
-        QStringLiteral("QPlainTextEdit { color: %1; background: %2; border: none; }"
-                       "QScrollBar:vertical { background: %2; width: 10px; margin: 0;"
-                       " border: 1px solid %3; border-radius: 4px; }"
-                       "QScrollBar::handle:vertical { background: %3; min-height: 24px;"
-                       " border-radius: 3px; margin: 1px; }"
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical"
-                       " { height: 0; border: none; }"
-                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
-                       " { background: none; }")
-            .arg(text, back, heading);
+    const QString scrolling = QStringLiteral(
+                                  "QPlainTextEdit { color: %1; background: %2; border: none; }"
+                                  "QScrollBar:vertical { background: %2; width: 10px; margin: 0;"
+                                  " border: 1px solid %3; border-radius: 4px; }"
+                                  "QScrollBar::handle:vertical { background: %3; min-height: 24px;"
+                                  " border-radius: 3px; margin: 1px; }"
+                                  "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical"
+                                  " { height: 0; border: none; }"
+                                  "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
+                                  " { background: none; }")
+                                  .arg(text, back, heading);
     m_tStar2->setStyleSheet(scrolling);
     m_tSynop->setStyleSheet(scrolling);
     colour(m_tLib, heading);
