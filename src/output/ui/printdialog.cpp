@@ -138,12 +138,14 @@ void PrintDialog::placeControls() {
     const QList<std::pair<QLabel*, QLineEdit*>> boxes{
         {m_lTop, m_tTop}, {m_lBtm, m_tBtm}, {m_lLft, m_tLft}, {m_lRt, m_tRt}};
     for (qsizetype i = 0; i < boxes.size(); ++i) {
-        const int left = i % 2 == 0 ? 10 : 108;
+        // The captions of the right column are the longer ones.
+        const int left = i % 2 == 0 ? 10 : 104;
+        const int captionWidth = i % 2 == 0 ? 44 : 56;
         const int top = i < 2 ? 24 : 52;
-        boxes[i].first->setGeometry(left, top + 2, 50, 20);
-        boxes[i].second->setGeometry(left + 50, top, 44, 22);
+        boxes[i].first->setGeometry(left, top + 2, captionWidth, 20);
+        boxes[i].second->setGeometry(left + captionWidth, top, 44, 22);
     }
-    const int defaultLeft = 212;
+    const int defaultLeft = 214;
     m_cmdDef->setGeometry(defaultLeft, 35, std::max(width - defaultLeft - 10, 60), 27);
 
     constexpr QSize kButton(81, 27);
