@@ -36,7 +36,9 @@ public:
     // Lets the user name a file to write, new or existing; "" when the dialog is cancelled.
     // The name comes back as typed: no extension is added.
     virtual QString chooseSaveFile(const FileDialogRequest& request) = 0;
-    // Asks the desktop to open (or print) a document; failures are ignored.
+    // Asks the desktop to open (or print) a document. Opening is left to the desktop, which
+    // says nothing when no program takes the document; a document that cannot be sent to
+    // the printer is reported in a message.
     virtual void shellOpen(const QString& document, const QString& folder, const QString& verb,
                            int showMode) = 0;
     // The hourglass: pushed while busy, popped when done.

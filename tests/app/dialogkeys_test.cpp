@@ -9,6 +9,7 @@
 #include "mainwin/ui/addinfowindow.h"
 #include "mainwin/ui/dvdmenuwindow.h"
 #include "mainwin/ui/slideshowwindow.h"
+#include "output/ui/printdialog.h"
 #include "search/ui/searchwindow.h"
 #include "shell/settingnames.h"
 #include "shell/settings.h"
@@ -122,6 +123,7 @@ const DialogCase kDialogs[] = {
      [](DialogOpening at) { return std::make_unique<AddInfoWindow>(at.main, at.catalogue); },
      {}},
     {"SlideShow", [](DialogOpening at) { return std::make_unique<SlideShowWindow>(at.main); }, {}},
+    {"Print", [](DialogOpening at) { return std::make_unique<PrintDialog>(&at.main); }, {}},
 };
 
 void PrintTo(const DialogCase& dialog, std::ostream* out) {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -318,3 +319,70 @@ TEST(WidgetServices, BusyPointerNestsAndResetClearsIt) {
 }  // namespace
 
 #include "widgets_test.moc"
+
+// What the print verb's lp sees and says: a script of the test's own, alone on PATH.
+class FakeLpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_bin.isValid());
+        ASSERT_TRUE(m_documents.isValid());
+        m_path = qgetenv("PATH");
+        qputenv("PATH", m_bin.path().toLocal8Bit());
+    }
+    void TearDown() override { qputenv("PATH", m_path); }
+
+    void writeLp(const QByteArray& body) {
+        QFile script(QDir(m_bin.path()).filePath(QStringLiteral("lp")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n" + body);
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ExeOwner);
+    }
+    QString argumentsFile() const { return QDir(m_bin.path()).filePath(QStringLiteral("args")); }
+
+    // Prints "Shelvio.pdf" in a folder with a blank in its name; the texts of the boxes shown.
+    QStringList print() {
+        QStringList shown;
+        WidgetServices services([&shown](QMessageBox& box) {
+            shown << box.windowTitle() + QStringLiteral(": ") + box.text();
+            QTimer::singleShot(0, &box, [&box] { box.done(QMessageBox::Ok); });
+        });
+        const QString folder = QDir(m_documents.path()).filePath(QStringLiteral("My Shelvio"));
+        QDir().mkpath(folder);
+        services.shellOpen(QStringLiteral("Shelvio.pdf"), folder, QStringLiteral("Print"), 0);
+        return shown;
+    }
+    QString pdfPath() const {
+        return QDir(m_documents.path()).filePath(QStringLiteral("My Shelvio/Shelvio.pdf"));
+    }
+
+    QTemporaryDir m_bin, m_documents;
+    QByteArray m_path;
+};
+
+TEST_F(FakeLpTest, ThePdfGoesToLpAsOneArgument) {
+    writeLp("for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + argumentsFile().toLocal8Bit() +
+            "'\n");
+    EXPECT_EQ(print(), QStringList());
+    QFile arguments(argumentsFile());
+    ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLocal8Bit(arguments.readAll()), pdfPath() + QLatin1Char('\n'));
+}
+
+TEST_F(FakeLpTest, LpsFailuresAreShown) {
+    writeLp("echo 'lp: Error - No default destination.' >&2\nexit 1\n");
+    EXPECT_EQ(print(), QStringList(QStringLiteral("Shelvio Error: The PDF could not be sent to the "
+                                                  "printer: lp: Error - No default destination.")));
+
+    // A failure that says nothing still says that it failed.
+    writeLp("exit 3\n");
+    EXPECT_EQ(print(), QStringList(QStringLiteral("Shelvio Error: The PDF could not be sent to the "
+                                                  "printer: lp ended with code 3.")));
+}
+
+TEST_F(FakeLpTest, NoLpIsShown) {
+    EXPECT_EQ(print(), QStringList(QStringLiteral(
+                           "Shelvio Error: The PDF could not be sent to the printer: lp was not "
+                           "found.")));
+}

@@ -24,6 +24,7 @@
 #include "mainwin/ui/mainwindow.h"
 #include "mainwin/ui/slideshowwindow.h"
 #include "output/ui/exportprogressdialog.h"
+#include "output/ui/printdialog.h"
 #include "search/ui/searchwindow.h"
 #include "shell/programfolder.h"
 #include "shell/services.h"
@@ -210,6 +211,7 @@ void shootFixture(Camera& camera, MainWindow& main, Catalogue& catalogue,
                        QStringLiteral("dvd-menu-awards"));
     main.ShowDVD(Selection::CompleteList());
     camera.shootDialog(std::make_unique<SlideShowWindow>(main), QStringLiteral("slide-show"));
+    camera.shootDialog(std::make_unique<PrintDialog>(&main), QStringLiteral("print"));
 
     camera.shootMessage([&main] { main.ShowTotalValue(); }, QStringLiteral("message-info"));
     camera.shootMessage(

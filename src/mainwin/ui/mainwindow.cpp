@@ -85,10 +85,14 @@ MainWindow::MainWindow(Catalogue& catalogue, QWidget* parent)
         commands.checkOutIn = m_dialogs.checkOutIn;
         commands.editDisc = m_dialogs.editDisc;
         commands.deleteDisc = m_dialogs.deleteDisc;
+        commands.openPrint = m_dialogs.print;
         ShowDvdMenu(*this, m_catalogue, commands);
     };
     m_dialogs.additionalInfo = [this] { ShowAddInfo(*this, m_catalogue); };
     m_dialogs.slideShow = [this] { ShowSlideShowWindow(*this); };
+    m_dialogs.print = [this] {
+        m_print.openPrint(*this, m_selection.current(), m_catalogue.connection());
+    };
 }
 
 MainWindow::~MainWindow() = default;
@@ -605,6 +609,9 @@ void MainWindow::runKeyCommand(const KeyCommand& command) {
             break;
         case KeyAction::OpenHistory:
             runCommand(m_dialogs.history);
+            break;
+        case KeyAction::OpenPrint:
+            runCommand(m_dialogs.print);
             break;
         default:
             // The windows the other remote buttons open arrive with their own parts of the

@@ -10,6 +10,7 @@
 #include "mainwin/selection/mainselection.h"
 #include "mainwin/thumbs/thumbpager.h"
 #include "output/ui/exportcommands.h"
+#include "output/ui/printcommands.h"
 
 class Catalogue;
 class ThumbFrame;
@@ -106,11 +107,14 @@ public:
         std::function<void()> dvdMenu, additionalInfo, slideShow;
         std::function<void()> newDisc, editDisc, deleteDisc, settings;
         std::function<void()> search, checkOutIn, history;
+        std::function<void()> print;
     };
     void setDialogs(Dialogs dialogs) { m_dialogs = std::move(dialogs); }
     Dialogs& dialogs() { return m_dialogs; }
     // The export commands, whose jobs and clock tests replace.
     ExportCommands& exportCommands() { return m_export; }
+    // The print commands, whose jobs, clock and dialog tests replace.
+    PrintCommands& printCommands() { return m_print; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -184,6 +188,7 @@ private:
     std::function<void()> m_openSettings;
     Dialogs m_dialogs;
     ExportCommands m_export;
+    PrintCommands m_print;
     ThumbFrame* m_thumbs = nullptr;  // fThumb: shown exactly in the thumbnail view
     MainKeyMap m_keys;
 };

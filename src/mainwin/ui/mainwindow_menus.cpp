@@ -58,8 +58,9 @@ void MainWindow::createMenus() {
             &QAction::triggered, this, [this] { ExportWebPage(false); });
     connect(addItem(exportMenu, QStringLiteral("mnuFileExprtDH"), QStringLiteral("&DHTML")),
             &QAction::triggered, this, [this] { ExportWebPage(true); });
-    addItem(file, QStringLiteral("mnuFilePrint"), QStringLiteral("&Print"),
-            QKeySequence(QStringLiteral("Ctrl+P")), later);
+    connect(addItem(file, QStringLiteral("mnuFilePrint"), QStringLiteral("&Print"),
+                    QKeySequence(QStringLiteral("Ctrl+P"))),
+            &QAction::triggered, this, [this] { runCommand(m_dialogs.print); });
     file->addSeparator();
     connect(addItem(file, QStringLiteral("mnuFileQuit"), QStringLiteral("&Quit"),
                     QKeySequence(QStringLiteral("Ctrl+Q"))),

@@ -23,9 +23,10 @@ constexpr QSize kButton(81, 27);
 
 }  // namespace
 
-ExportProgressDialog::ExportProgressDialog(QWidget* parent)
-    : SkinnedDialog(parent, QStringLiteral("frmExportProgress"), std::nullopt, Frame::Standard) {
-    setWindowTitle(QStringLiteral("Exporting DVD List"));
+ExportProgressDialog::ExportProgressDialog(QWidget* parent, ProgressTexts texts)
+    : SkinnedDialog(parent, QStringLiteral("frmExportProgress"), std::nullopt, Frame::Standard),
+      m_texts(std::move(texts)) {
+    setWindowTitle(m_texts.title);
     MakeFixedSizeDialog(*this, kWidthTwips, kHeightTwips);
     m_lblProgress = MakeLabel(QStringLiteral("lblProgress"), QString(), this);
     m_barProgress = new QProgressBar(this);
@@ -65,8 +66,7 @@ bool ExportProgressDialog::advance(qint64 done, qint64 total) {
     total = std::max<qint64>(total, 0);
     done = std::clamp<qint64>(done, 0, total);
     const QLocale locale;
-    m_lblProgress->setText(QStringLiteral("%1 of %2 DVDs exported")
-                               .arg(locale.toString(done), locale.toString(total)));
+    m_lblProgress->setText(m_texts.count.arg(locale.toString(done), locale.toString(total)));
     m_barProgress->setValue(total > 0 ? static_cast<int>(100.0 * done / total) : 0);
     QCoreApplication::processEvents();
     return !m_cancelled;
@@ -84,14 +84,14 @@ ExportProgress::Clock ExportProgress::SteadyClock() {
     return [timer] { return timer->elapsed(); };
 }
 
-ExportProgress::ExportProgress(QWidget& window, const Clock& clock)
-    : m_window(window), m_clock(clock), m_start(m_clock()) {}
+ExportProgress::ExportProgress(QWidget& window, const Clock& clock, ProgressTexts texts)
+    : m_window(window), m_clock(clock), m_start(m_clock()), m_texts(std::move(texts)) {}
 
 ExportProgress::~ExportProgress() = default;
 
 bool ExportProgress::advance(qint64 done, qint64 total) {
     if (!m_dialog && m_clock() - m_start >= kShowAfterMs) {
-        m_dialog = std::make_unique<ExportProgressDialog>(&m_window);
+        m_dialog = std::make_unique<ExportProgressDialog>(&m_window, m_texts);
         m_dialog->show();
     }
     if (m_dialog) return m_dialog->advance(done, total);

@@ -2,6 +2,8 @@
 
 #include "skins/ui/skinneddialog.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -9,12 +11,19 @@ class QLabel;
 class QProgressBar;
 class SkinnedButton;
 
-// frmExportProgress: how far a web export has come, with Cancel. Modal, so nothing else can
-// be started while it is up.
+// What the progress window says: its title and how far the work has come, a text with %1
+// for the count done and %2 for the whole.
+struct ProgressTexts {
+    QString title = QStringLiteral("Exporting DVD List");
+    QString count = QStringLiteral("%1 of %2 DVDs exported");
+};
+
+// frmExportProgress: how far a web export (or a printed list) has come, with Cancel. Modal,
+// so nothing else can be started while it is up.
 class ExportProgressDialog final : public SkinnedDialog {
     Q_OBJECT
 public:
-    explicit ExportProgressDialog(QWidget* parent);
+    explicit ExportProgressDialog(QWidget* parent, ProgressTexts texts = {});
 
     // Shows how far the export has come and lets the waiting events through (repaints,
     // Cancel). False once the user has cancelled.
@@ -30,6 +39,7 @@ protected:
 
 private:
     bool m_cancelled = false;
+    ProgressTexts m_texts;
     QLabel* m_lblProgress = nullptr;
     QProgressBar* m_barProgress = nullptr;
     SkinnedButton* m_cmdCancel = nullptr;
@@ -45,7 +55,7 @@ public:
     static constexpr qint64 kShowAfterMs = 500;
 
     // The export is timed from here; the dialog would open over `window`.
-    ExportProgress(QWidget& window, const Clock& clock);
+    ExportProgress(QWidget& window, const Clock& clock, ProgressTexts texts = {});
     ~ExportProgress();
 
     // After each disc; false once the user has cancelled.
@@ -55,5 +65,6 @@ private:
     QWidget& m_window;
     Clock m_clock;
     qint64 m_start = 0;
+    ProgressTexts m_texts;
     std::unique_ptr<ExportProgressDialog> m_dialog;
 };

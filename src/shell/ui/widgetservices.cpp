@@ -24,6 +24,12 @@ QMessageBox::Icon boxIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// How long lp may take to queue a document; CUPS answers in well under a second.
+constexpr int kLpStartMs = 10'000;
+constexpr int kLpFinishMs = 30'000;
+// The most of lp's own words a message repeats.
+constexpr qsizetype kLpMessageChars = 500;
+
 bool isWebAddress(const QString& document) {
     return document.contains(QLatin1StringView("://")) ||
            document.startsWith(QLatin1StringView("www."), Qt::CaseInsensitive);
@@ -86,13 +92,43 @@ QString WidgetServices::chooseSaveFile(const FileDialogRequest& request) {
 void WidgetServices::shellOpen(const QString& document, const QString& folder, const QString& verb,
                                int /*showMode*/) {
     if (document.isEmpty()) return;
-    // The result is not looked at: with no program for the document nothing happens.
     if (verb.compare(QLatin1StringView("Print"), Qt::CaseInsensitive) == 0) {
-        // The path is one argument of lp's own; no shell sees it.
-        QProcess::startDetached(QStringLiteral("lp"), {ShellOpenPath(document, folder)});
+        if (const std::optional<QString> failure = SendToPrinter(ShellOpenPath(document, folder))) {
+            resetPointer();
+            showMessage({MessageIcon::Critical, ErrorTitle(),
+                         QStringLiteral("The PDF could not be sent to the printer: ") + *failure,
+                         MessageButtons::Ok});
+        }
         return;
     }
+    // The result is not looked at: with no program for the document nothing happens.
     QDesktopServices::openUrl(ShellOpenUrl(document, folder));
+}
+
+std::optional<QString> SendToPrinter(const QString& path) {
+    QProcess lp;
+    // The path is one argument of lp's own; no shell sees it.
+    lp.setProgram(QStringLiteral("lp"));
+    lp.setArguments({path});
+    lp.setStandardInputFile(QProcess::nullDevice());
+    lp.start();
+    if (!lp.waitForStarted(kLpStartMs)) {
+        if (lp.error() == QProcess::FailedToStart) return QStringLiteral("lp was not found.");
+        lp.kill();
+        lp.waitForFinished(kLpStartMs);
+        return QStringLiteral("lp did not start.");
+    }
+    if (!lp.waitForFinished(kLpFinishMs)) {
+        lp.kill();
+        lp.waitForFinished(kLpStartMs);
+        return QStringLiteral("lp did not finish within %1 seconds.").arg(kLpFinishMs / 1000);
+    }
+    if (lp.exitStatus() == QProcess::NormalExit && lp.exitCode() == 0) return std::nullopt;
+    const QString said =
+        QString::fromLocal8Bit(lp.readAllStandardError()).trimmed().left(kLpMessageChars);
+    if (!said.isEmpty()) return said;
+    if (lp.exitStatus() != QProcess::NormalExit) return QStringLiteral("lp stopped unexpectedly.");
+    return QStringLiteral("lp ended with code %1.").arg(lp.exitCode());
 }
 
 void WidgetServices::setBusyPointer(bool busy) {

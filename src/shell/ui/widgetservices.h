@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 class QMessageBox;
 
@@ -28,6 +29,10 @@ public:
 private:
     MessageBoxLook m_look;
 };
+
+// Sends a PDF to the default printer with CUPS's lp, waiting a bounded time for it to be
+// queued; what went wrong ("lp was not found.", lp's own message), none when it was queued.
+std::optional<QString> SendToPrinter(const QString& path);
 
 // "Pictures (*.bmp;*.jpg)|*.bmp;*.jpg" as the toolkit's dialog wants it:
 // "Pictures (*.bmp;*.jpg) (*.bmp *.jpg)", one entry for each pair.

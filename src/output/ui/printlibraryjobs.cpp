@@ -1,0 +1,6 @@
+#include "output/ui/printjobs.h"
+
+// The one place the print commands meet the output library's printed lists.
+PrintJobs::List LibraryPrintListJob() {
+    return {};
+}
