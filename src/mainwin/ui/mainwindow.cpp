@@ -93,6 +93,7 @@ MainWindow::MainWindow(Catalogue& catalogue, QWidget* parent)
     m_dialogs.print = [this] {
         m_print.openPrint(*this, m_selection.current(), m_catalogue.connection());
     };
+    m_print.jobs().selectedDisc = [this](bool preview) { PrintSelectedDisc(preview); };
 }
 
 MainWindow::~MainWindow() = default;

@@ -1,10 +1,12 @@
 #include "mainwindowfixture.h"
+#include "pdfpages.h"
 
 #include "mainwin/ui/dvdmenuwindow.h"
 #include "mainwin/ui/mainwindow.h"
 #include "output/ui/exportprogressdialog.h"
 #include "output/ui/printcommands.h"
 #include "output/ui/printdialog.h"
+#include "output/ui/printjobs.h"
 #include "shell/programfolder.h"
 #include "shell/settingnames.h"
 #include "shell/settings.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -405,6 +408,40 @@ TEST_F(PrintTest, TheDialogIsInTheSkinsLook) {
                         .contains(child<QWidget>(dialog, "cmdDef")->geometry()));
         dialog.reject();
     });
+}
+
+// Through the real jobs: the library lays out the list, the main window pictures the disc;
+// both leave Shelvio.pdf in the program folder and open it.
+TEST_F(PrintTest, PrintWritesThePdfThroughTheLibraryAndTheMainWindow) {
+    PrintJobs real;
+    real.list = LibraryPrintListJob();
+    real.selectedDisc = [this](bool preview) { m_main->PrintSelectedDisc(preview); };
+    m_main->printCommands().setJobs(real);
+    const QString pdf = ProgramFile(QStringLiteral("Shelvio.pdf"));
+    const struct {
+        const char* option;
+        const char* paper;
+        const char* size;
+    } prints[] = {{"oListID", "A4", "595 x 842"}, {"oSelected", "Letter", "792 x 612"}};
+    for (const auto& print : prints) {
+        SCOPED_TRACE(print.option);
+        QFile::remove(pdf);
+        services().shellRequests.clear();
+        printWith([&](PrintDialog& dialog) {
+            click(dialog, print.option);
+            child<QComboBox>(dialog, "cSize")->setCurrentText(QString::fromLatin1(print.paper));
+            click(dialog, "cmdOK");
+        });
+        EXPECT_TRUE(services().messages.empty());
+        ASSERT_TRUE(QFile::exists(pdf));
+        EXPECT_EQ(PdfInfoField(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+        EXPECT_TRUE(PdfInfoField(pdf, QStringLiteral("Page size"))
+                        .startsWith(QLatin1StringView(print.size)))
+            << qPrintable(PdfInfoField(pdf, QStringLiteral("Page size")));
+        ASSERT_EQ(services().shellRequests.size(), 1u);
+        EXPECT_EQ(services().shellRequests[0].document, QStringLiteral("Shelvio.pdf"));
+        EXPECT_EQ(services().shellRequests[0].verb, QStringLiteral("Open"));
+    }
 }
 
 }  // namespace
