@@ -4,6 +4,9 @@
 // with a reason, and the process's resident memory.
 #include <QString>
 
+class Connection;
+class Selection;
+
 #include <benchmark/benchmark.h>
 
 namespace bench {
@@ -17,5 +20,11 @@ QString cataloguePath();
 bool catalogueFileExists(benchmark::State& state);
 void fail(benchmark::State& state, const QString& why);
 double residentMegabytes();
+// The highest resident memory of the process so far (VmHWM), in megabytes.
+double peakResidentMegabytes();
+// Opens `connection` on the catalogue; false, and the benchmark failed, when it cannot.
+bool openConnection(benchmark::State& state, Connection& connection);
+// The discs with the first `count` ids, by title: the selection the main window would show.
+Selection firstDiscs(qint64 count);
 
 }  // namespace bench

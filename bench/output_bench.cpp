@@ -22,37 +22,6 @@ namespace {
 
 using namespace bench;
 
-bool openConnection(benchmark::State& state, Connection& connection) {
-    if (!catalogueFileExists(state)) return false;
-    connection.SetConnectionString(ConnectionStringFor(cataloguePath()));
-    if (Status s = connection.Open(); !s) {
-        fail(state, s.error().description);
-        return false;
-    }
-    return true;
-}
-
-// The highest resident memory of the process so far (VmHWM), in megabytes.
-double peakResidentMegabytes() {
-    double peak = 0;
-    if (FILE* status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status)) {
-            long kilobytes = 0;
-            if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) peak = kilobytes / 1024.0;
-        }
-        std::fclose(status);
-    }
-    return peak;
-}
-
-// The discs with the first `count` ids, by title: the selection the main window would show.
-Selection firstDiscs(qint64 count) {
-    return Selection(QStringLiteral("Shelvio:   First %1").arg(count),
-                     BoundSql{QStringLiteral("id <= ?"), {QVariant::fromValue(count)}},
-                     {SortKey::Title});
-}
-
 // A program folder with the two files the web export copies; kept for the whole run, so
 // that the warm exports find the thumbnails an earlier export made.
 class ProgramFolder {

@@ -26,37 +26,6 @@ using namespace bench;
 
 constexpr qint64 kLoans = 20000;
 
-bool openConnection(benchmark::State& state, Connection& connection) {
-    if (!catalogueFileExists(state)) return false;
-    connection.SetConnectionString(ConnectionStringFor(cataloguePath()));
-    if (Status s = connection.Open(); !s) {
-        fail(state, s.error().description);
-        return false;
-    }
-    return true;
-}
-
-// The highest resident memory of the process so far (VmHWM), in megabytes.
-double peakResidentMegabytes() {
-    double peak = 0;
-    if (FILE* status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status)) {
-            long kilobytes = 0;
-            if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) peak = kilobytes / 1024.0;
-        }
-        std::fclose(status);
-    }
-    return peak;
-}
-
-// The discs with the first `count` ids, by title: the selection the main window would show.
-Selection firstDiscs(qint64 count) {
-    return Selection(QStringLiteral("Shelvio:   First %1").arg(count),
-                     BoundSql{QStringLiteral("id <= ?"), {QVariant::fromValue(count)}},
-                     {SortKey::Title});
-}
-
 // A program folder with the logo, kept for the whole run.
 const QString& programFolder() {
     static QTemporaryDir folder;

@@ -21,16 +21,6 @@ using namespace bench;
 
 const QString kAllDiscs = QStringLiteral("SELECT * FROM dvd ORDER BY title");
 
-bool openConnection(benchmark::State& state, Connection& connection) {
-    if (!catalogueFileExists(state)) return false;
-    connection.SetConnectionString(ConnectionStringFor(cataloguePath()));
-    if (Status s = connection.Open(); !s) {
-        fail(state, s.error().description);
-        return false;
-    }
-    return true;
-}
-
 // The whole catalogue in title order, as the main window opens it.
 bool openAllDiscs(benchmark::State& state, const Connection& connection, Recordset& discs) {
     if (Status s = discs.Open(kAllDiscs, connection, CursorType::Keyset, LockType::Optimistic);
