@@ -2,6 +2,9 @@
 
 #include "mainwin/selection/selection.h"
 #include "store/connection.h"
+#include "store/recordset.h"
+
+#include <QDate>
 
 #include <QFile>
 
@@ -62,6 +65,32 @@ Selection firstDiscs(qint64 count) {
     return Selection(QStringLiteral("Shelvio:   First %1").arg(count),
                      BoundSql{QStringLiteral("id <= ?"), {QVariant::fromValue(count)}},
                      {SortKey::Title});
+}
+
+Result<qint64> loanCount(const Connection& connection) {
+    Recordset count;
+    if (Status s = count.Open(QStringLiteral("SELECT count(*) FROM history"), connection); !s)
+        return s.error();
+    return count.Value(0).toLongLong();
+}
+
+Status addLoans(Connection& connection, qint64 count) {
+    const QDate first(1990, 1, 1);
+    for (qint64 i = 0; i < count; ++i) {
+        const QDate out = first.addDays(i);
+        const QString in = i % 2 == 0 ? QStringLiteral("NULL")
+                                      : QLatin1Char('#') +
+                                            out.addDays(7).toString(QStringLiteral("M/d/yyyy")) +
+                                            QLatin1Char('#');
+        const QString sql = QStringLiteral(
+                                "INSERT INTO history (title, chkname, chkout, chkin, dvdid) VALUES "
+                                "('Benchmark Loan %1 (1990)', 'Bench', #%2#, %3, %4)")
+                                .arg(i)
+                                .arg(out.toString(QStringLiteral("M/d/yyyy")), in)
+                                .arg(i % 1000 + 1);
+        if (Status s = connection.Execute(sql); !s) return s;
+    }
+    return {};
 }
 
 }  // namespace bench

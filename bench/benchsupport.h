@@ -2,6 +2,8 @@
 
 // Pieces every benchmark program shares: the catalogue it runs on, failing a benchmark
 // with a reason, and the process's resident memory.
+#include "shell/result.h"
+
 #include <QString>
 
 class Connection;
@@ -24,6 +26,11 @@ double residentMegabytes();
 double peakResidentMegabytes();
 // Opens `connection` on the catalogue; false, and the benchmark failed, when it cannot.
 bool openConnection(benchmark::State& state, Connection& connection);
+// The loans in the lending history.
+Result<qint64> loanCount(const Connection& connection);
+// Adds `count` loans in the open transaction: older than the generated ones, half of them
+// returned, each lending one of the first thousand discs.
+Status addLoans(Connection& connection, qint64 count);
 // The discs with the first `count` ids, by title: the selection the main window would show.
 Selection firstDiscs(qint64 count);
 

@@ -28,34 +28,6 @@ double milliseconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-Result<qint64> loanCount(const Connection& connection) {
-    Recordset count;
-    if (Status s = count.Open(QStringLiteral("SELECT count(*) FROM history"), connection); !s)
-        return s.error();
-    return count.Value(0).toLongLong();
-}
-
-// Adds loans up to kLoans, in the open transaction: older than the generated ones, half of
-// them returned, each lending one of the first discs.
-Status addLoans(Connection& connection, qint64 count) {
-    const QDate first(1990, 1, 1);
-    for (qint64 i = 0; i < count; ++i) {
-        const QDate out = first.addDays(i);
-        const QString in = i % 2 == 0 ? QStringLiteral("NULL")
-                                      : QLatin1Char('#') +
-                                            out.addDays(7).toString(QStringLiteral("M/d/yyyy")) +
-                                            QLatin1Char('#');
-        const QString sql = QStringLiteral(
-                                "INSERT INTO history (title, chkname, chkout, chkin, dvdid) VALUES "
-                                "('Benchmark Loan %1 (1990)', 'Bench', #%2#, %3, %4)")
-                                .arg(i)
-                                .arg(out.toString(QStringLiteral("M/d/yyyy")), in)
-                                .arg(i % 1000 + 1);
-        if (Status s = connection.Execute(sql); !s) return s;
-    }
-    return {};
-}
-
 // Opening the lending history on 20,000 loans (target: at most 0.5 s): the window loaded
 // (skin, every loan read and sorted), shown and drawn.
 void HistoryWindowOpen(benchmark::State& state) {

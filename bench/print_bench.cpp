@@ -83,34 +83,6 @@ void PrintList100000(benchmark::State& state) {
 }
 BENCHMARK(PrintList100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-Result<qint64> loanCount(const Connection& connection) {
-    Recordset count;
-    if (Status s = count.Open(QStringLiteral("SELECT count(*) FROM history"), connection); !s)
-        return s.error();
-    return count.Value(0).toLongLong();
-}
-
-// Adds loans, in the open transaction: half of them returned, each lending one of the first
-// discs.
-Status addLoans(Connection& connection, qint64 count) {
-    const QDate first(1990, 1, 1);
-    for (qint64 i = 0; i < count; ++i) {
-        const QDate out = first.addDays(i % 10000);
-        const QString in = i % 2 == 0 ? QStringLiteral("NULL")
-                                      : QLatin1Char('#') +
-                                            out.addDays(7).toString(QStringLiteral("M/d/yyyy")) +
-                                            QLatin1Char('#');
-        const QString sql = QStringLiteral(
-                                "INSERT INTO history (title, chkname, chkout, chkin, dvdid) VALUES "
-                                "('Benchmark Loan %1 (1990)', 'Bench', #%2#, %3, %4)")
-                                .arg(i)
-                                .arg(out.toString(QStringLiteral("M/d/yyyy")), in)
-                                .arg(i % 1000 + 1);
-        if (Status s = connection.Execute(sql); !s) return s;
-    }
-    return {};
-}
-
 // The lending history of 20,000 loans, one column (target: at most 5 s).
 void PrintHistory20000(benchmark::State& state) {
     Connection connection;
