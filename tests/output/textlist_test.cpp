@@ -1,4 +1,4 @@
-#include "cataloguefixture.h"
+#include "emptycataloguefixture.h"
 
 #include "mainwin/selection/selection.h"
 #include "output/textlist.h"
@@ -33,13 +33,11 @@ TEST(TextListLineTest, TitleFormAndYearFirstForm) {
     }
 }
 
-class TextListTest : public CatalogueFixture {
+class TextListTest : public EmptyCatalogueFixture {
 protected:
     void SetUp() override {
-        CatalogueFixture::SetUp();
-        runRaw(QStringLiteral("DELETE FROM dvd"));
-        m_connection.SetConnectionString(ConnectionStringFor(m_path));
-        ASSERT_TRUE(m_connection.Open().isOk());
+        EmptyCatalogueFixture::SetUp();
+        if (HasFatalFailure()) return;
         m_target = tempPath(QStringLiteral("list.txt"));
     }
 
@@ -49,7 +47,6 @@ protected:
         return ReadBytes(m_target);
     }
 
-    Connection m_connection;
     QString m_target;
 };
 

@@ -1,4 +1,4 @@
-#include "cataloguefixture.h"
+#include "emptycataloguefixture.h"
 #include "pagedocument.h"
 
 #include "mainwin/selection/selection.h"
@@ -43,13 +43,11 @@ QByteArray CoverOf(QColor colour, int stripes = 0) {
     return bytes;
 }
 
-class WebExportTest : public CatalogueFixture {
+class WebExportTest : public EmptyCatalogueFixture {
 protected:
     void SetUp() override {
-        CatalogueFixture::SetUp();
-        runRaw(QStringLiteral("DELETE FROM dvd"));
-        m_connection.SetConnectionString(ConnectionStringFor(m_path));
-        ASSERT_TRUE(m_connection.Open().isOk());
+        EmptyCatalogueFixture::SetUp();
+        if (HasFatalFailure()) return;
         m_program = tempPath(QStringLiteral("program"));
         WriteBytes(m_program + QStringLiteral("/dropdowncontent.js"), "var dropdowncontent = {};");
         WriteBytes(m_program + QStringLiteral("/Shelvio.jpg"), CoverOf(Qt::darkYellow));
@@ -79,7 +77,6 @@ protected:
     QDateTime modified(qint64 id) const { return QFileInfo(thumbnail(id)).lastModified(); }
 
     const QDateTime kLongAgo = QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6));
-    Connection m_connection;
     QString m_program;
     output::WebExportObserver m_observer;
     QStringList m_coverErrors;
