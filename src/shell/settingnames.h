@@ -75,10 +75,15 @@ inline constexpr SiteAddressSetting CatalogueSite{QLatin1StringView("CatalogueSi
                                                   QLatin1StringView("https://www.dvdempire.com")};
 inline constexpr SiteAddressSetting CatalogueImageSite{
     QLatin1StringView("CatalogueImageSite"), QLatin1StringView("https://images.dvdempire.com")};
-inline constexpr SiteAddressSetting TrailerSite{QLatin1StringView("TrailerSite"), {}};
-inline constexpr SiteAddressSetting VideoDetectiveSite{QLatin1StringView("VideoDetectiveSite"), {}};
-inline constexpr SiteAddressSetting TotalEClipsSite{QLatin1StringView("TotalEClipsSite"), {}};
-inline constexpr SiteAddressSetting TrailerHostSite{QLatin1StringView("TrailerHostSite"), {}};
+// The trailer index and the trailer sites its pages point at.
+inline constexpr SiteAddressSetting TrailerSite{QLatin1StringView("TrailerSite"),
+                                                QLatin1StringView("https://www.imdb.com")};
+inline constexpr SiteAddressSetting VideoDetectiveSite{
+    QLatin1StringView("VideoDetectiveSite"), QLatin1StringView("https://www.videodetective.com")};
+inline constexpr SiteAddressSetting TotalEClipsSite{
+    QLatin1StringView("TotalEClipsSite"), QLatin1StringView("https://www.totaleclips.com")};
+inline constexpr SiteAddressSetting TrailerHostSite{
+    QLatin1StringView("TrailerHostSite"), QLatin1StringView("https://www.movie-list.com")};
 inline constexpr SiteAddressSetting VendorSite{QLatin1StringView("VendorSite"),
                                                QLatin1StringView("https://www.shelvio.com")};
 }  // namespace setting

@@ -1,0 +1,1 @@
+#include "trailers/ui/trailersearch.h"
