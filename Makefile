@@ -25,7 +25,13 @@ run: build
 	  echo "Start it from a desktop session, or under Xvfb: xvfb-run -a make run"; \
 	  exit 1; \
 	fi
-	$(BUILD_DIR)/shelvio
+	@# The trailer player's browser engine cannot start its sandbox for root; only then, and
+	@# only here, it runs without one.
+	@if [ "$$(id -u)" = 0 ]; then \
+	  QTWEBENGINE_CHROMIUM_FLAGS="$$QTWEBENGINE_CHROMIUM_FLAGS --no-sandbox" $(BUILD_DIR)/shelvio; \
+	else \
+	  $(BUILD_DIR)/shelvio; \
+	fi
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

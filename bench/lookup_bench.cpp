@@ -16,6 +16,8 @@
 #include "skins/skinstate.h"
 #include "store/catalogue.h"
 #include "store/database.h"
+#include "trailers/ui/trailerlistwindow.h"
+#include "trailers/ui/trailersearch.h"
 #include "webfixture.h"
 
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTreeWidget>
 
 namespace {
 
@@ -144,6 +147,58 @@ void TitleLookup(benchmark::State& state) {
     SetTitleResultsRunner(modal);
 }
 BENCHMARK(TitleLookup)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The main window's trailer search as the host sees it: a disc without a stored trailer.
+class BenchTrailerHost final : public TrailerSearchHost {
+public:
+    QWidget* trailerWindow() override { return &window; }
+    bool isEntryForm() const override { return false; }
+    QWidget window;
+};
+
+// Ctrl+T to the trailer pages' list on screen (target: at most 500 ms): the index page
+// fetched and read, its search form submitted, the result page read and the list window
+// loaded and shown. The list is then cancelled.
+void TrailerSearch(benchmark::State& state) {
+    WebFixture site;
+    QByteArray results = "<html><body>";
+    for (int i = 0; i < 40; ++i)
+        results += "<a href=\"/title/tt" + QByteArray::number(i) + "/\">Alien " +
+                   QByteArray::number(i) + "</a> <a href=\"/title/tt" + QByteArray::number(i) +
+                   "/Trailers?ref=" + QByteArray::number(i) + "\">Alien (" +
+                   QByteArray::number(1979 + i) + ")</a><br>";
+    site.answer(QStringLiteral("/Sections/Trailers/"),
+                {.body = "<form></form><form></form><form></form>"
+                         "<form action=\"/find\"><input name=\"words\"></form>"});
+    site.answerPrefix(QStringLiteral("/find?"), {.body = results});
+    WriteSetting(setting::TrailerSite, site.siteUrl());
+    LoadSkin(CurrentSkin(), QGuiApplication::primaryScreen()->size(), {});
+    int rowsShown = 0;
+    const TrailerListRunner modal = SetTrailerListRunner([&rowsShown](TrailerListWindow& window) {
+        window.show();
+        window.repaint();
+        const auto* list = window.findChild<QTreeWidget*>(QStringLiteral("lstTitles"));
+        rowsShown = list ? list->topLevelItemCount() : 0;
+    });
+    BenchTrailerHost host;
+    host.window.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ForgetTrailerSearch();  // every round searches the index again
+        rowsShown = 0;
+        state.ResumeTiming();
+
+        SearchTrailers(host, QStringLiteral("Alien"));
+
+        if (!noMessageShown(state)) break;
+        if (rowsShown != 40) {
+            fail(state, QStringLiteral("the trailer pages were not listed"));
+            break;
+        }
+    }
+    SetTrailerListRunner(modal);
+}
+BENCHMARK(TrailerSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A page of 250 KB that is nothing but 50,000 nested <div> (target: at most 50 ms).
 void ParseNestedPage(benchmark::State& state) {

@@ -122,6 +122,7 @@ awk '
     $1 ~ /^HistoryWindowOpen/ { against("HistoryWindowOpen", 500, 0) }
     $1 ~ /^SearchFiveCriteria/ { against("SearchFiveCriteria", 150, 0) }
     $1 ~ /^TitleLookup/ { against("TitleLookup", 300, 0) }
+    $1 ~ /^TrailerSearch/ { against("TrailerSearch", 500, 0) }
     $1 ~ /^ParseNestedPage/ { against("ParseNestedPage", 50, 1) }
     $1 ~ /^ParseLargePage/ { against("ParseLargePage", 250, 1) }
     $1 ~ /^WebExport|^TextList/ {

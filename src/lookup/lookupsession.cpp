@@ -64,6 +64,10 @@ void LookupSession::wait() {
 
 void LookupSession::fetched(const FetchResult& result) {
     using Outcome = FetchResult::Outcome;
+    if (result.outcome != Outcome::Cancelled)
+        m_siteUnreachable = result.outcome == Outcome::TimedOut ||
+                            result.outcome == Outcome::Refused ||
+                            (result.outcome == Outcome::Failed && result.httpStatus == 0);
     if (result.isAnswered()) {
         const QString page = DecodeWebText(result.body, result.header("Content-Type"));
         WebDocument = ::WebDocument::Parse(page.toUtf8(), result.url);

@@ -43,6 +43,10 @@ public:
     void SubmitForm(const WebForm& form);
     // Whether a load is running now.
     bool IsPageLoading() const { return m_fetcher.isRunning(); }
+    // Whether the last load ended without an answer from the site (no connection, no such
+    // host, the time limit): what a browser shows as "Cannot find server". A site that
+    // answers with an error page has been reached.
+    bool IsSiteUnreachable() const { return m_siteUnreachable; }
 
     // How long a load may take from its start (kWebTimeLimit unless a test shortens it), and
     // the largest page it takes (kPageSizeLimit unless a test changes it); a larger or later
@@ -65,6 +69,7 @@ private:
     Fetcher m_fetcher;
     QUrl m_address;
     quint64 m_generation = 0;
+    bool m_siteUnreachable = false;
     QList<QEventLoop*> m_waiters;  // of the LoadPage calls waiting now, outermost first
     std::chrono::milliseconds m_timeLimit = kWebTimeLimit;
     qint64 m_sizeLimit = kPageSizeLimit;

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QFocusEvent>
 #include <QImage>
@@ -408,3 +409,33 @@ TEST_F(EntryFormTest, GenresThatBeginAlikeStayToldApartWithTheirWholeNamesAsTips
 }
 
 }  // namespace
+
+TEST_F(EntryFormTest, TheTrailerButtonsFillTheTrailerBox) {
+    openForm(false);
+    // A video file: the dialog starts in the folder of the last one, and remembers this one's.
+    const QString folder = tempPath(QStringLiteral("videos"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteSetting(setting::VobDir, tempPath(QString()));
+    services().setNextFileChoice(folder + QStringLiteral("/Alien trailer.mp4"));
+    child<QPushButton>("cmdInsertF")->click();
+    ASSERT_EQ(services().fileRequests.size(), 1u);
+    EXPECT_EQ(services().fileRequests.front().title, QStringLiteral("Insert Link to Video file"));
+    EXPECT_EQ(services().fileRequests.front().filter, QStringLiteral("All file (*.*)|*.*"));
+    EXPECT_EQ(services().fileRequests.front().startFolder, tempPath(QString()));
+    EXPECT_EQ(child<QLineEdit>("txtTrailer")->text(),
+              folder + QStringLiteral("/Alien trailer.mp4"));
+    EXPECT_EQ(ReadSetting(setting::VobDir), folder);
+
+    // Cancelled, nothing changes.
+    child<QPushButton>("cmdInsertF")->click();
+    EXPECT_EQ(child<QLineEdit>("txtTrailer")->text(),
+              folder + QStringLiteral("/Alien trailer.mp4"));
+    EXPECT_EQ(ReadSetting(setting::VobDir), folder);
+
+    // A trailer search needs a title.
+    type("txtTitle", QStringLiteral("   "));
+    child<QPushButton>("cmdInsertL")->click();
+    ASSERT_EQ(services().messages.size(), 1u);
+    EXPECT_EQ(services().messages.front().text,
+              QStringLiteral("Please enter a Title to search for."));
+}

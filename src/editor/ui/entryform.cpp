@@ -189,8 +189,8 @@ void EntryForm::createControls() {
                               QStringLiteral("Search web for a trailer link"));
     m_cmdInsertF =
         MakeButton(QStringLiteral("cmdInsertF"), {}, this, QStringLiteral("Choose a video file"));
-    // The trailer search arrives with the trailer lookups.
-    for (SkinnedButton* later : {m_cmdInsertL, m_cmdInsertF}) later->setEnabled(false);
+    connect(m_cmdInsertL, &QAbstractButton::clicked, this, [this] { searchTrailers(); });
+    connect(m_cmdInsertF, &QAbstractButton::clicked, this, [this] { chooseVideoFile(); });
 
     connect(m_cmdAdd, &QAbstractButton::clicked, this, [this] { save(); });
     connect(m_cmdCancel, &QAbstractButton::clicked, this, [this] { closeAndReturn(); });

@@ -2,6 +2,7 @@
 
 #include "editor/discwriter.h"
 #include "lookup/ui/titlelookup.h"
+#include "trailers/ui/trailersearch.h"
 
 #include <QDialog>
 
@@ -19,8 +20,8 @@ class SkinnedButton;
 // window's edit-mode box says which: checked, the form opens on the shown disc and Update
 // writes it back; unchecked, Add appends a new disc and the form stays open for the next
 // one. Whatever is saved is shown in the main window. The title lookup fills it from the
-// catalogue site.
-class EntryForm final : public QDialog, public TitleLookupTarget {
+// catalogue site; the trailer search finds its trailer address.
+class EntryForm final : public QDialog, public TitleLookupTarget, public TrailerSearchHost {
     Q_OBJECT
 public:
     // Loads the form: skin, owner list, the current disc in edit mode, genres. A step that
@@ -35,6 +36,10 @@ public:
     // The cover buttons: a picture file, or the clipboard.
     void insertCover();
     void pasteCover();
+    // The trailer buttons: a trailer search for the typed title, whose chosen player goes
+    // into the trailer box; or a video file.
+    void searchTrailers();
+    void chooseVideoFile();
 
     // The form as it stands, as the disc it would save.
     DiscEntry entry() const;
@@ -52,6 +57,11 @@ public:
     QStringList genreEntries() const override;
     void checkGenres(const QStringList& entries) override;
     void showCoverFile(const QString& path) override;
+
+    // What the trailer search reads and fills.
+    QWidget* trailerWindow() override { return this; }
+    bool isEntryForm() const override { return true; }
+    void setTrailerAddress(const QString& address) override;
 
 protected:
     bool event(QEvent* event) override;

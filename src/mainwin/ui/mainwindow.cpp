@@ -172,6 +172,8 @@ void MainWindow::createControls() {
     connect(m_cmdNext, &QAbstractButton::clicked, this, [this] { NextDVD(39); });
     connect(m_cmdMenu, &QAbstractButton::clicked, this, [this] { ShowMenu(); });
     connect(m_cmdInfo, &QAbstractButton::clicked, this, [this] { m_dialogs.additionalInfo(); });
+    connect(m_cmdTrail, &QAbstractButton::clicked, this,
+            [this] { runCommand(m_dialogs.trailers); });
 
     m_empty = makeLabel(QStringLiteral("lblEmpty"), m_client,
                         QStringLiteral("No discs yet \u2014 press Ctrl+N to add one"));
@@ -313,6 +315,24 @@ void MainWindow::showEmptyHint(bool show) {
     for (QLabel* star : m_stars) star->setVisible(!show);
     if (show)
         for (QLabel* l : {m_oscar, m_tOscar, m_out}) l->hide();
+}
+
+QString MainWindow::shownTitle() const {
+    return m_title->text();
+}
+
+QString MainWindow::shownTrailer() const {
+    return m_tTrailer->text();
+}
+
+QString MainWindow::shownTrailerSize() const {
+    return m_tTrailerHW->text();
+}
+
+void MainWindow::showSavedTrailer(const QString& address, const QString& size) {
+    m_tTrailer->setText(address);
+    m_tTrailerHW->setText(size);
+    m_cmdTrail->setNormalPicture(m_trailLitPicture);
 }
 
 void MainWindow::fillFromCurrentRow() {
@@ -589,6 +609,9 @@ void MainWindow::runKeyCommand(const KeyCommand& command) {
             break;
         case KeyAction::OpenDVDMenu:
             m_dialogs.dvdMenu();
+            break;
+        case KeyAction::FindTrailers:
+            runCommand(m_dialogs.trailers);
             break;
         case KeyAction::OpenAdditionalInfo:
             m_dialogs.additionalInfo();

@@ -90,6 +90,14 @@ public:
     void stopSlideShow();
     // Whether the CHECKED OUT banner is up: the shown disc is lent.
     bool isCheckOutBannerShown() const;
+    // The shown disc's title, and its stored trailer and trailer window size as the hidden
+    // labels tTrailer and tTrailerHW hold them.
+    QString shownTitle() const;
+    QString shownTrailer() const;
+    QString shownTrailerSize() const;
+    // After a trailer was saved as the disc's default: the labels take the address and the
+    // size ("height;width"), and the trailer button is lit.
+    void showSavedTrailer(const QString& address, const QString& size);
     // The shown disc's cover, as the cover picture holds it (null without one).
     QPixmap coverPicture() const;
     // The hidden check box ckEdit: the entry form opens on the current disc when checked,
@@ -108,6 +116,7 @@ public:
         std::function<void()> newDisc, editDisc, deleteDisc, settings;
         std::function<void()> search, checkOutIn, history;
         std::function<void()> print;
+        std::function<void()> trailers;  // Ctrl+T, the film-strip button, the remote's key
     };
     void setDialogs(Dialogs dialogs) { m_dialogs = std::move(dialogs); }
     Dialogs& dialogs() { return m_dialogs; }

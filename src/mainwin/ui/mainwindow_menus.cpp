@@ -115,8 +115,9 @@ void MainWindow::createMenus() {
         addItem(view, QStringLiteral("mnuViewInfo"), QStringLiteral("&Additional Information  "),
                 QKeySequence(QStringLiteral("Ctrl+I"))),
         &QAction::triggered, this, [this] { m_dialogs.additionalInfo(); });
-    addItem(view, QStringLiteral("mnuViewTrailers"), QStringLiteral("&Find Trailers"),
-            QKeySequence(QStringLiteral("Ctrl+T")), later);
+    connect(addItem(view, QStringLiteral("mnuViewTrailers"), QStringLiteral("&Find Trailers"),
+                    QKeySequence(QStringLiteral("Ctrl+T"))),
+            &QAction::triggered, this, [this] { runCommand(m_dialogs.trailers); });
     connect(addItem(view, QStringLiteral("mnuViewTotal"), QStringLiteral("&Total DVD Value"),
                     QKeySequence(QStringLiteral("Ctrl+U"))),
             &QAction::triggered, this, [this] { ShowTotalValue(); });

@@ -31,7 +31,8 @@ public:
 // Ctrl+T, the film-strip button and the remote's key in the main window, and the entry form's
 // trailer search: plays the shown disc's stored trailer, or searches the trailer index for
 // `title` and lets the user pick a trailer page and then one of its players, which is played
-// (main window) or written into the entry form.
+// (main window) or written into the entry form. A search already running makes this do
+// nothing.
 void SearchTrailers(TrailerSearchHost& host, const QString& title);
 
 // The second step on its own: lists the players of the trailer page at `address` and acts on
