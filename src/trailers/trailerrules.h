@@ -17,6 +17,12 @@
 // address the player may open.
 namespace trailers {
 
+// The numbers of the errors these rules give, in the error box's own numbering.
+inline constexpr int kTrailerFileNotFoundError = 53;   // the stored trailer file is missing
+inline constexpr int kTrailerFileRefusedError = 75;    // a folder or a program, not a video
+inline constexpr int kNoTrailerSearchFormError = 91;   // the index page has no search form
+inline constexpr int kTrailerAddressRefusedError = 5;  // not an http or https address
+
 // "Fast & Furious, The" -> "Fast and Furious": every ", The" and every ", A" removed, every
 // "&" made "and", every "," removed (case-sensitive).
 QString TrailerQuery(const QString& title);
@@ -62,7 +68,8 @@ QString StoredTrailerAddress(const QString& address);
 // error whose description is the message the user sees. An address without a scheme
 // ("www.site.com/t", "127.0.0.1:8080/t") gets the scheme of the configured site whose host it
 // names, otherwise "https://" when answersOnHttps(host) says the host answers on https, else
-// "http://".
+// "http://". The probe is asked at most once, with the host as the address names it (its port
+// kept: "127.0.0.1:8080").
 using HttpsProbe = std::function<bool(const QString& host)>;
 Result<QUrl> PlayerUrl(const QString& address, const TrailerSites& sites,
                        const HttpsProbe& answersOnHttps);
