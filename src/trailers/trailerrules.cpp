@@ -102,14 +102,6 @@ bool NamesSite(const QString& bareAddress, const TrailerSite& site) {
     return next == u'/' || next == u'?' || next == u'#';
 }
 
-// The host (with its port) a bare address names: everything before its path, query or
-// fragment.
-QString BareHost(const QString& bareAddress) {
-    static const QRegularExpression hostEnd(QStringLiteral("[/?#]"));
-    const qsizetype end = bareAddress.indexOf(hostEnd);
-    return end < 0 ? bareAddress : bareAddress.left(end);
-}
-
 Error RefusedAddress(const QString& address) {
     return {kTrailerAddressRefusedError,
             QStringLiteral("Shelvio plays trailers from web addresses (http or https) only:\r\n") +
@@ -244,8 +236,10 @@ Result<QUrl> PlayerUrl(const QString& address, const TrailerSites& sites,
         if (siteScheme == u"http" || siteScheme == u"https")
             return WebUrl(siteScheme + QStringLiteral("://") + text, text);
     }
-    const QString host = BareHost(text);
-    if (host.isEmpty()) return AddressWithoutSite(text);
+    const QUrl named(QStringLiteral("http://") + text, QUrl::TolerantMode);
+    if (!named.isValid() || named.host().isEmpty()) return AddressWithoutSite(text);
+    const QString host =
+        named.port() < 0 ? named.host() : named.host() + u':' + QString::number(named.port());
     const QString chosen = answersOnHttps && answersOnHttps(host) ? QStringLiteral("https://")
                                                                   : QStringLiteral("http://");
     return WebUrl(chosen + text, text);

@@ -33,8 +33,8 @@ enum class StoredTrailerKind { None, WebAddress, File };
 StoredTrailerKind ClassifyStoredTrailer(const QString& stored);
 
 // The stored trailer is user- and site-supplied text, so the desktop may open it only when it
-// names an existing regular file that is not executable (a video). Otherwise an error whose
-// description is the message the user sees.
+// names an existing regular file (a link is followed to its target) that nobody may run (a
+// video). Otherwise an error whose description is the message the user sees.
 Status CheckTrailerFile(const QString& path);
 
 // The index page's search: its fourth form (index 3) with the field "words" set to the query.
@@ -52,6 +52,8 @@ QList<ResultEntry> TrailerPageLinks(const WebDocument& page);
 // The second level: the player links of a trailer page, in document order, with their
 // addresses made direct player addresses and their display texts ("WinMedia - …",
 // "Real - …", "QuickTime - …", the Video Detective, Total eClips and index player forms).
+// A Video Detective link without its "PublishedID=" or a Total eClips link without its clip
+// id keeps its own address. The entries hold the links found only: no blank first entry.
 QList<ResultEntry> PlayerEntries(const WebDocument& page, const TrailerSites& sites);
 
 // Whether a second-level address is on the further trailer host (its domain in the address).

@@ -345,6 +345,8 @@ TEST(PlayerUrl, PlaysOnlyWebAddressesAndGivesBareOnesTheirScheme) {
          "https://www.other.test:8080/t"},
         {u"127.0.0.1:9000/t", AnswersHttp, u"127.0.0.1:9000", "http://127.0.0.1:9000/t"},
         {u"localhost:9000", AnswersHttp, u"localhost:9000", "http://localhost:9000"},
+        {u"guest@www.other.test/t", AnswersHttps, u"www.other.test",
+         "https://guest@www.other.test/t"},
         // Other schemes, and addresses that name no web site.
         {u"javascript:alert(1)", NotAsked, nullptr, nullptr},
         {u"JavaScript:alert(1)//www.imdb.test", NotAsked, nullptr, nullptr},
