@@ -143,7 +143,9 @@ IndexAnswer searchIndex(const QString& query) {
     if (!form) return {.error = form.error()};
     session.SubmitForm(*form);
     session.LoadPage({});
-    if (session.IsSiteUnreachable()) return {.message = connectionMessage()};
+    if (session.IsSiteUnreachable() ||
+        session.WebDocument.bodyInnerHtml().contains(QLatin1StringView("Cannot find server")))
+        return {.message = connectionMessage()};
     if (IsAbortedSearchPage(session.WebDocument)) return {.message = notFoundMessage()};
     return {.found = TrailerPageLinks(session.WebDocument)};
 }
