@@ -1,16 +1,11 @@
 #pragma once
 
-#include "lookup/titlesearch.h"
-#include "skins/ui/skinneddialog.h"
+#include "lookup/ui/resultlistwindow.h"
 
 #include <QRect>
 
 #include <functional>
 #include <optional>
-
-class QLabel;
-class QTreeWidget;
-class SkinnedButton;
 
 namespace titleresults {
 
@@ -33,34 +28,20 @@ std::optional<Layout> LayOut(QSize inner);
 
 // frmFndTitle2: the catalogue items a title search found, to pick the one whose page
 // fills the entry form. The window only reports the pick; the lookup acts on it.
-class TitleResultsWindow final : public SkinnedDialog {
+class TitleResultsWindow final : public ResultListWindow {
     Q_OBJECT
 public:
     // Loads the window: skin, the results in their order, the first row selected.
     TitleResultsWindow(const QList<ResultEntry>& results, QWidget* parent);
     ~TitleResultsWindow() override;
 
-    // The result inserted; none when the window was cancelled or closed otherwise.
-    const std::optional<ResultEntry>& chosen() const { return m_chosen; }
     // Insert: takes the selected row and closes.
-    void insertSelected();
+    void insertSelected() { goSelected(); }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void placeControls() override;
     // Too small a window snaps back to kSnapWidthTwips x kSnapHeightTwips.
     std::optional<QSize> sizeRule(QSize outer) const override;
-
-private:
-    void createControls();
-    void applySkin();
-    void loadList(const QList<ResultEntry>& results);
-
-    QLabel* m_lTitles = nullptr;
-    QTreeWidget* m_lstTitles = nullptr;
-    SkinnedButton* m_cmdInsert = nullptr;
-    SkinnedButton* m_cmdCancel = nullptr;
-    std::optional<ResultEntry> m_chosen;
 };
 
 // Shows the window modally and returns once it has closed. Tests put a runner of their

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "lookup/titlesearch.h"
+#include "lookup/ui/resultlistwindow.h"
 
+#include <QRect>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
 class QWidget;
-class TrailerListWindow;
 
 // Which list the trailer list window shows.
 enum class TrailerListLevel {
@@ -22,6 +23,41 @@ struct TrailerListRequest {
     TrailerListLevel level = TrailerListLevel::Titles;
     bool fromEntryForm = false;  // the entry form searched (its modes end in "new")
     QString chosenTitle;         // the first-level row chosen, for the second level's heading
+};
+
+namespace trailerlist {
+
+// Where the controls go in a window whose inner area has that size, in pixels. The buttons
+// always follow the bottom right corner; the heading and the list only while the window is
+// large enough, else they stay where they were.
+struct ListPlace {
+    QRect heading, list;
+    int titleWidth = 0;  // the "Title" column's, once the list has rows
+};
+struct Layout {
+    QRect insert, cancel;
+    std::optional<ListPlace> list;
+};
+inline constexpr QSize kButtonSize{90, 33};
+inline constexpr int kFirstWidthTwips = 6300;
+inline constexpr int kFirstHeightTwips = 4500;
+Layout LayOut(QSize inner);
+
+}  // namespace trailerlist
+
+// frmFndTitle, "Trailer Search": the trailer pages the index found for a title, or the
+// players of the page chosen. The window only reports the row gone to; the search acts on
+// it.
+class TrailerListWindow final : public ResultListWindow {
+    Q_OBJECT
+public:
+    // Loads the window: skin, heading for the level, the rows in their order, the first
+    // selected.
+    TrailerListWindow(const TrailerListRequest& request, QWidget* owner);
+    ~TrailerListWindow() override;
+
+protected:
+    void placeControls() override;
 };
 
 // Shows the trailer list modally over `owner` and returns the row the user went to (Go,
