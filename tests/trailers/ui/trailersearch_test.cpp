@@ -2,7 +2,10 @@
 // the list window answered by the test, and the player replaced by a recorder.
 #include "trailers/ui/trailersearch.h"
 
+#include "shell/programfolder.h"
 #include "shell/settingnames.h"
+#include "shell/settings.h"
+#include "skins/skinstate.h"
 #include "testenvironment.h"
 #include "trailers/ui/trailerlistwindow.h"
 #include "trailers/ui/trailerplayer.h"
@@ -15,6 +18,11 @@
 #include <QTreeWidget>
 
 #include <deque>
+#include <ostream>
+
+static void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -84,6 +92,10 @@ class TrailerSearchTest : public TestEnvironment {
 protected:
     void SetUp() override {
         TestEnvironment::SetUp();
+        CreateSettingsKey();
+        // The skins that come with the program dress the list window.
+        PrepareProgramFolder(QStringLiteral(SHELVIO_RESOURCE_DIR));
+        ChooseSkin(CurrentSkin(), QStringLiteral("Default - Orange"), QSize(1920, 1080));
         ForgetTrailerSearch();
         setting::TrailerSite.write(m_index.siteUrl());
         setting::TrailerHostSite.write(m_host.siteUrl());
@@ -118,6 +130,7 @@ protected:
     void TearDown() override {
         SetTrailerListRunner(m_previousList);
         SetTrailerPlayerRunner(m_previousPlayer);
+        CurrentSkin() = SkinState{};
         TestEnvironment::TearDown();
     }
 
@@ -199,24 +212,15 @@ TEST_F(TrailerSearchTest, TheFurtherHostsPlayerPlaysOverHttpLikeItsSite) {
 TEST_F(TrailerSearchTest, EveryWayWithoutATrailerSaysWhy) {
     struct Case {
         const char* name;
-        std::function<void(WebFixture&)> site;
+        QByteArray results;
+        QByteArray trailers;
         QString message;
     };
+    const QByteArray players = trailerPage(m_host.siteUrl());
     const std::vector<Case> cases = {
-        {"no trailer pages",
-         [](WebFixture& site) {
-             site.answerPrefix(QStringLiteral("/find?"), {.body = "<a href=\"/x\">x</a>"});
-         },
-         kNotFound},
-        {"aborted search",
-         [](WebFixture& site) {
-             site.answerPrefix(QStringLiteral("/find?"), {.body = "<p>Search aborted.</p>"});
-         },
-         kNotFound},
-        {"a trailer page without players",
-         [](WebFixture& site) {
-             site.answer(QStringLiteral("/title/tt1/Trailers?ref=1"), {.body = "<p>gone</p>"});
-         },
+        {"no trailer pages", "<a href=\"/title/tt1/\">Alien</a>", players, kNotFound},
+        {"aborted search", "<p>Search aborted.</p>", players, kNotFound},
+        {"a trailer page without players", resultPage(), "<p>gone</p>",
          QStringLiteral("Trailer is no longer available.")},
     };
     for (const Case& c : cases) {
@@ -224,10 +228,8 @@ TEST_F(TrailerSearchTest, EveryWayWithoutATrailerSaysWhy) {
         WebFixture site;
         setting::TrailerSite.write(site.siteUrl());
         site.answer(kIndexPath, {.body = indexPage()});
-        site.answerPrefix(QStringLiteral("/find?"), {.body = resultPage()});
-        site.answer(QStringLiteral("/title/tt1/Trailers?ref=1"),
-                    {.body = trailerPage(m_host.siteUrl())});
-        c.site(site);
+        site.answerPrefix(QStringLiteral("/find?"), {.body = c.results});
+        site.answer(QStringLiteral("/title/tt1/Trailers?ref=1"), {.body = c.trailers});
         ForgetTrailerSearch();
         services().messages.clear();
         m_picks = {0, 0};
@@ -268,16 +270,16 @@ TEST_F(TrailerSearchTest, AStoredTrailerPlaysWithoutASearch) {
         bool message;
     };
     const QString page = m_host.url("/fast/page.html").toString();
-    const QString hostPage = page.mid(page.indexOf(QStringLiteral("://")) + 3);
+    setting::TrailerHostSite.write(QStringLiteral("http://www.trailers.example"));
     const std::vector<Case> cases = {
         {page.toUpper().replace(QStringLiteral("/FAST/PAGE.HTML"),
                                 QStringLiteral("/fast/page.html")),
          {m_host.url("/fast/page.html")},
          {},
          false},
-        // No scheme: the further trailer host's own.
-        {QStringLiteral("  ") + hostPage + QStringLiteral(" "),
-         {m_host.url("/fast/page.html")},
+        // No scheme: the scheme of the site it names.
+        {QStringLiteral("  www.trailers.example/fast/page.html "),
+         {QUrl(QStringLiteral("http://www.trailers.example/fast/page.html"))},
          {},
          false},
         {video, {}, video, false},
@@ -294,9 +296,10 @@ TEST_F(TrailerSearchTest, AStoredTrailerPlaysWithoutASearch) {
         SearchTrailers(m_fake, QStringLiteral("Alien"));
         EXPECT_EQ(m_played, c.played);
         EXPECT_EQ(services().shellRequests.size(), c.shellOpened.isEmpty() ? 0u : 1u);
-        if (!c.shellOpened.isEmpty() && !services().shellRequests.empty())
+        if (!c.shellOpened.isEmpty() && !services().shellRequests.empty()) {
             EXPECT_EQ(services().shellRequests.front().document, c.shellOpened);
-        EXPECT_EQ(!services().messages.empty(), c.message);
+        }
+        EXPECT_EQ(!services().messages.empty(), c.message) << messages().join(u'|').toStdString();
         EXPECT_TRUE(m_lists.empty());
     }
     EXPECT_TRUE(m_index.requests().isEmpty());
