@@ -1,6 +1,7 @@
 #include "lookup/ui/resultlistwindow.h"
 
 #include "skins/ui/dialogcontrols.h"
+#include "skins/ui/elidedlabel.h"
 #include "skins/ui/skinnedbutton.h"
 
 #include <QEvent>
@@ -28,7 +29,10 @@ ResultListWindow::ResultListWindow(QWidget* parent, const QString& name, Placeme
 ResultListWindow::~ResultListWindow() = default;
 
 void ResultListWindow::createControls(const Texts& texts) {
-    m_lTitles = MakeLabel(QStringLiteral("lTitles"), texts.heading, this);
+    // A heading naming a long title ends in "…", the whole of it in its tool tip.
+    m_lTitles = new ElidedLabel(QStringLiteral("lTitles"), this);
+    m_lTitles->setText(texts.heading);
+    m_lTitles->installEventFilter(this);
 
     m_lstTitles = new QTreeWidget(this);
     m_lstTitles->setObjectName(QStringLiteral("lstTitles"));
@@ -101,6 +105,7 @@ void ResultListWindow::goSelected() {
 }
 
 bool ResultListWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_lTitles && event->type() == QEvent::Resize) m_lTitles->refreshToolTip();
     if (watched == m_lstTitles && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lookup/titlesearch.h"
+#include "skins/ui/elidedlabel.h"
 #include "skins/ui/skinneddialog.h"
 
 #include <optional>
@@ -54,7 +55,7 @@ private:
     void applySkin();
     void loadList(const QList<ResultEntry>& results, int titleWidth);
 
-    QLabel* m_lTitles = nullptr;
+    ElidedLabel* m_lTitles = nullptr;
     QTreeWidget* m_lstTitles = nullptr;
     SkinnedButton* m_cmdInsert = nullptr;
     SkinnedButton* m_cmdCancel = nullptr;

@@ -5,7 +5,7 @@
 #include "mainwin/layout/mainlayout.h"
 #include "mainwin/ui/addinfowindow.h"
 #include "mainwin/ui/dvdmenuwindow.h"
-#include "mainwin/ui/elidedlabel.h"
+#include "skins/ui/elidedlabel.h"
 #include "mainwin/ui/picturebutton.h"
 #include "mainwin/ui/slideshowwindow.h"
 #include "mainwin/ui/thumbframe.h"

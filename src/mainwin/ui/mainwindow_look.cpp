@@ -1,7 +1,7 @@
 // The main window's look: layout of the one-disc view and the skin.
 #include "mainwin/discview.h"
 #include "mainwin/layout/mainlayout.h"
-#include "mainwin/ui/elidedlabel.h"
+#include "skins/ui/elidedlabel.h"
 #include "mainwin/ui/mainwindow.h"
 #include "mainwin/ui/picturebutton.h"
 #include "mainwin/ui/thumbframe.h"

@@ -8,6 +8,7 @@
 #include "skinnedrows.h"
 #include "skins/colorfile.h"
 #include "skins/skinstate.h"
+#include "skins/ui/elidedlabel.h"
 #include "testenvironment.h"
 
 #include <QApplication>
@@ -355,6 +356,29 @@ TEST_F(TrailerListTest, TheSelectedRowReadsInEverySkin) {
             w.reject();
         });
         return palette;
+    });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TrailerListTest, ALongTitleInTheHeadingEndsInAnEllipsisWithTheWholeOfItAsTip) {
+    TrailerListRequest request = players();
+    request.chosenTitle = QStringLiteral(
+        "The Lord of the Rings: The Return of the King (Special Extended Edition, 4 Discs)");
+    const QString heading = QStringLiteral("Trailers for ") + request.chosenTitle;
+    choose(request, [&](TrailerListWindow& w) {
+        auto* label = child<ElidedLabel>(w, "lTitles");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), heading);
+        EXPECT_TRUE(label->shownText().endsWith(QChar(0x2026)));
+        EXPECT_EQ(label->toolTip(), heading);
+        // Wide enough, the whole heading shows and needs no tip.
+        w.resize(2000, w.height());
+        EXPECT_EQ(label->shownText(), heading);
+        EXPECT_TRUE(label->toolTip().isEmpty());
+        w.reject();
     });
 }
 

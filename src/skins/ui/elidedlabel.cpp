@@ -1,4 +1,4 @@
-#include "mainwin/ui/elidedlabel.h"
+#include "skins/ui/elidedlabel.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

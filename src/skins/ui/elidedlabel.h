@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-// A label of the one-disc view that never draws outside its own area: a text too long for
+// A label that never draws outside its own area: a text too long for
 // it ends in "…" (on its last whole line when it wraps) and the full text becomes its tool
 // tip. text() keeps the full text, so the quick filters still read the whole value.
 class ElidedLabel final : public QLabel {
