@@ -64,6 +64,8 @@ TEST(ScreenshotsTest, PicturesEveryWindowOfTheFixtureAndTheEmptyCatalogue) {
                             QStringLiteral("genre-new"),
                             QStringLiteral("genre-edit"),
                             QStringLiteral("title-results"),
+                            QStringLiteral("trailer-pages"),
+                            QStringLiteral("trailer-players"),
                             QStringLiteral("dvd-menu"),
                             QStringLiteral("dvd-menu-awards"),
                             QStringLiteral("slide-show"),

@@ -33,6 +33,7 @@
 #include "shell/ui/widgetservices.h"
 #include "skins/ui/dialogskin.h"
 #include "store/catalogue.h"
+#include "trailers/ui/trailerlistwindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -200,6 +201,23 @@ void shootFixture(Camera& camera, MainWindow& main, Catalogue& catalogue,
         {QStringLiteral("http://127.0.0.1:9/item/3"), QStringLiteral("エイリアン (1979)")}};
     camera.shootDialog(std::make_unique<TitleResultsWindow>(results, &main),
                        QStringLiteral("title-results"));
+    camera.shootDialog(std::make_unique<TrailerListWindow>(
+                           TrailerListRequest{results, TrailerListLevel::Titles, false, {}}, &main),
+                       QStringLiteral("trailer-pages"));
+    const QList<ResultEntry> players{
+        {QStringLiteral("http://127.0.0.1:9/video/qt-1.mov"),
+         QStringLiteral("QuickTime - Trailer 1")},
+        {QStringLiteral("127.0.0.1:9/trailer-preview.asp?PublishedID=1"),
+         QStringLiteral("WinMedia - videodetective.com")},
+        {QStringLiteral("http://127.0.0.1:9/video/wmp-2.asx"),
+         QStringLiteral("WinMedia - 予告編")}};
+    camera.shootDialog(
+        std::make_unique<TrailerListWindow>(
+            TrailerListRequest{players, TrailerListLevel::Players, false,
+                               QStringLiteral("Alien: The Director's Cut — Special Collector's "
+                                              "Edition (2003)")},
+            &main),
+        QStringLiteral("trailer-players"));
     auto progress = std::make_unique<ExportProgressDialog>(&main);
     progress->show();
     progress->advance(3712, 10000);
