@@ -249,11 +249,14 @@ TEST_F(TrailerPlayerTest, SizeComesFromTheSavedSizeElseTheSiteElseThePlayerEleme
         TrailerPlayerWindow* window = open(address, sites);
         ASSERT_EQ(window->logicalDpiX(), 96);  // 15 twips a pixel, as the sizes above count
         const QSize opened = window->frameGeometry().size();
+        child(window, "cmdCancel")->setFocus();
         QSignalSpy playing(window, &TrailerPlayerWindow::nowPlaying);
         ASSERT_TRUE(waitUntilPlaying(window));
         EXPECT_EQ(playing.count(), 1);
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Now Playing..."));
         EXPECT_TRUE(browser(window)->isVisible());
+        // The page's progress reports put the focus on the plain Cancel.
+        EXPECT_EQ(window->focusWidget(), child(window, "cmdCan"));
         const QSize expected = size ? outerPixels(window, *size) : opened;
         EXPECT_EQ(window->frameGeometry().size(), expected);
         if (QStringLiteral("player element") == QLatin1StringView(name)) {
@@ -440,6 +443,46 @@ TEST_F(TrailerPlayerTest, TheProgramPlaysTrailersInTheBrowserWindow) {
     EXPECT_EQ(m_disc.closes, std::vector<bool>{false});
     // The window went when it closed.
     EXPECT_TRUE(m_owner->findChildren<TrailerPlayerWindow*>().isEmpty());
+}
+
+// The player in skins that come with the program: the skin's frame and heading colour round
+// a black window, and the page drawn in it. With SHELVIO_SCREENSHOTS naming a folder, the
+// window is saved there as a picture per skin.
+TEST_F(TrailerPlayerTest, PlaysInTheShippedSkins) {
+    PrepareProgramFolder(QStringLiteral(SHELVIO_RESOURCE_DIR));
+    const QString shots = qEnvironmentVariable("SHELVIO_SCREENSHOTS");
+    for (const QString& skinName :
+         {QStringLiteral("Default - Blue"), QStringLiteral("Default - Orange")}) {
+        SCOPED_TRACE(skinName.toStdString());
+        ChooseSkin(CurrentSkin(), skinName, QSize(1920, 1080));
+        ASSERT_EQ(CurrentSkin().SkinPath, SkinPathFor(skinName));
+        TrailerPlayerWindow* window = open(m_site.url(u"/trailer"));
+        ASSERT_TRUE(waitUntilPlaying(window));
+        // The page has drawn once the browser shows the player.
+        const QColor player(0xc0, 0x30, 0x30);
+        const bool drawn = QTest::qWaitFor(
+            [&] {
+                const QImage page = browser(window)->grab().toImage();
+                return !page.isNull() && page.pixelColor(100, 100) == player;
+            },
+            kEventWaitMs);
+        EXPECT_TRUE(drawn);
+        const QImage shown = window->grab().toImage();
+        if (!shots.isEmpty())
+            shown.save(QDir(shots).filePath(
+                QStringLiteral("player-%1.png").arg(skinName.section(QLatin1Char(' '), -1))));
+
+        const QColor heading = SkinColorToQColor(CurrentSkin().SkinHeadingColor);
+        EXPECT_EQ(child<QLabel>(window, "lTitle")->palette().color(QPalette::WindowText), heading);
+        EXPECT_EQ(child<QLabel>(window, "cmdSet")->palette().color(QPalette::WindowText), heading);
+        // Between the browser and the window's edge the window is black.
+        const QRect inner = window->contentsRect();
+        EXPECT_EQ(shown.pixelColor(inner.left() + 2, inner.bottom() - 2), QColor(Qt::black));
+        // The player, scrolled to the top of the browser, is in the page's colour.
+        const QRect view = browser(window)->geometry();
+        EXPECT_EQ(shown.pixelColor(view.left() + 100, view.top() + 100), QColor(0xc0, 0x30, 0x30));
+        delete window;
+    }
 }
 
 }  // namespace
