@@ -195,7 +195,7 @@ void TrailerPlayerWindow::pageLoaded() {
     m_wb->show();
     setWindowTitle(QStringLiteral("Now Playing..."));
     std::optional<TwipsSize> size = trailers::SavedPlayerSize(m_disc.savedSize());
-    if (!size) size = trailers::SitePlayerSize(m_page->url().toString(), m_sites);
+    if (!size) size = trailers::SitePlayerSize(m_page->url().toString(QUrl::FullyEncoded), m_sites);
     findPlayer(size);
 }
 
@@ -249,7 +249,8 @@ void TrailerPlayerWindow::setAsDefault() {
     m_defaultSaved = true;
     m_wb->stop();
     // The stored address goes without "http://", as the trailer column keeps it.
-    const QString address = m_page->url().toString().remove(QStringLiteral("http://"));
+    const QString address =
+        m_page->url().toString(QUrl::FullyEncoded).remove(QStringLiteral("http://"));
     const Status saved = m_disc.saveDefault(address, trailers::TrailerHWText(outerTwips()));
     if (!saved) {
         ShowError(saved.error().number, kMustFinishLoading);

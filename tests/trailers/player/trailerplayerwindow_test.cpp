@@ -219,6 +219,8 @@ TEST_F(TrailerPlayerTest, SizeComesFromTheSavedSizeElseTheSiteElseThePlayerEleme
     // The first element with a player's id and shape is the player.
     m_site.answer("/container", {.body = PlayerPage(R"(<div id="PLAYER" style="display:none"></div>
 <div id="Video-Player-Container" style="width:300px;height:200px">first</div>)")});
+    // A page that moves on to the trailer as it opens.
+    m_site.answer("/moving", {.body = "<script>location.replace('/trailer')</script>"});
     WebFixture eClips;
     eClips.answer("/player/player.aspx", {.body = PlayerPage()});
     const TrailerSites sites{{m_site.siteUrl()}, {}, {eClips.siteUrl()}, {}};
@@ -242,6 +244,7 @@ TEST_F(TrailerPlayerTest, SizeComesFromTheSavedSizeElseTheSiteElseThePlayerEleme
         {"unusable saved size", eClips.url(u"/player/player.aspx"), QStringLiteral("tall;wide"),
          TwipsSize{6255, 7740}},
         {"no player", m_site.url(u"/banner"), {}, std::nullopt},
+        {"page moving on", m_site.url(u"/moving"), {}, TwipsSize{270 * 15 + 1400, 480 * 15 + 800}},
     };
     for (const auto& [name, address, savedSize, size] : cases) {
         SCOPED_TRACE(name);
@@ -273,13 +276,15 @@ TEST_F(TrailerPlayerTest, SizeComesFromTheSavedSizeElseTheSiteElseThePlayerEleme
 
 TEST_F(TrailerPlayerTest, SetAsDefaultKeepsTheAddressWithoutSchemeAndTheWindowSize) {
     m_disc.savedSizeText = QStringLiteral("6000;9000");
-    TrailerPlayerWindow* window = open(m_site.url(u"/trailer?clip=7"));
+    // The address is kept as it is sent, escapes and all.
+    m_site.answer("/trailer?clip=7&title=Blade%20Runner", {.body = PlayerPage()});
+    TrailerPlayerWindow* window = open(m_site.url(u"/trailer?clip=7&title=Blade%20Runner"));
     ASSERT_TRUE(waitUntilPlaying(window));
 
     clickSetAsDefault(window);
     ASSERT_EQ(m_disc.saves.size(), 1u);
-    EXPECT_EQ(m_disc.saves[0].address, m_site.url(u"/trailer?clip=7").toString().mid(7));
-    EXPECT_FALSE(m_disc.saves[0].address.contains(QStringLiteral("http")));
+    EXPECT_EQ(m_disc.saves[0].address,
+              m_site.siteUrl().mid(7) + QStringLiteral("/trailer?clip=7&title=Blade%20Runner"));
     EXPECT_EQ(m_disc.saves[0].trailerHW, QStringLiteral("6000;9000;0;0"));
     EXPECT_TRUE(window->defaultSaved());
     ASSERT_EQ(services().messages.size(), 1u);
