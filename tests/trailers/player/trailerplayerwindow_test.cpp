@@ -172,6 +172,9 @@ TEST_F(TrailerPlayerTest, OpensLoadingInTheSkinWithItsControlsInPlace) {
                  (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(browser(window)->isVisible());
     EXPECT_TRUE(window->isActivating());
+    // Centred on its owner.
+    const QPoint off = window->frameGeometry().center() - m_owner->frameGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 2) << off.x() << "," << off.y();
 
     const QColor heading = SkinColorToQColor(CurrentSkin().SkinHeadingColor);
     EXPECT_EQ(window->palette().color(QPalette::Window), QColor(Qt::black));
