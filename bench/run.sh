@@ -21,7 +21,7 @@ shift
 # The store's benchmarks come first and must be there; the window benchmarks are left out
 # when they were not built.
 programs=()
-for name in store_bench mainwin_bench dvdmenu_bench editor_bench settings_bench lending_bench search_bench lookup_bench output_bench print_bench; do
+for name in store_bench mainwin_bench dvdmenu_bench editor_bench settings_bench lending_bench search_bench lookup_bench trailer_bench output_bench print_bench; do
     program="$build/bench/$name"
     if [ -x "$program" ]; then
         programs+=("$program")
@@ -123,6 +123,12 @@ awk '
     $1 ~ /^SearchFiveCriteria/ { against("SearchFiveCriteria", 150, 0) }
     $1 ~ /^TitleLookup/ { against("TitleLookup", 300, 0) }
     $1 ~ /^TrailerSearch/ { against("TrailerSearch", 500, 0) }
+    $1 ~ /^PlayerNowPlaying/ {
+        against("PlayerNowPlaying", 1500, 0)
+        counters()
+        printf "    the first window of the process, which starts the browser engine: %.0f ms\n",
+            counter["first_open_ms"]
+    }
     $1 ~ /^ParseNestedPage/ { against("ParseNestedPage", 50, 1) }
     $1 ~ /^ParseLargePage/ { against("ParseLargePage", 250, 1) }
     $1 ~ /^WebExport|^TextList/ {

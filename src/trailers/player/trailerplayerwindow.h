@@ -3,10 +3,16 @@
 #include "skins/ui/skinneddialog.h"
 #include "trailers/trailersites.h"
 
+#include "trailers/playersize.h"
+
 #include <QUrl>
+
+#include <optional>
 
 class QLabel;
 class QPushButton;
+class QWebEnginePage;
+class QWebEngineProfile;
 class QWebEngineView;
 class SkinnedButton;
 class TrailerDisc;
@@ -38,8 +44,21 @@ protected:
     void done(int result) override;
 
 private:
+    void createControls();
+    void applySkin();
+    // The opening load has finished: the page shows, and the window takes the player's size.
+    void pageLoaded();
+    // Finds the player element in the page, scrolls it into view and hands on its size.
+    void findPlayer(std::optional<trailers::TwipsSize> size);
+    void finishActivation(std::optional<trailers::TwipsSize> size);
+    // Sizes in twips are the window's outer size, frame included.
+    void resizeOuter(trailers::TwipsSize size);
+    trailers::TwipsSize outerTwips() const;
+
     TrailerDisc& m_disc;
     const TrailerSites m_sites;
+    QWebEngineProfile* m_profile = nullptr;  // off the record, the window's own
+    QWebEnginePage* m_page = nullptr;
     QWebEngineView* m_wb = nullptr;
     QLabel* m_lTitle = nullptr;
     QLabel* m_cmdSet = nullptr;
@@ -47,6 +66,7 @@ private:
     QPushButton* m_cmdCan = nullptr;
     bool m_defaultSaved = false;
     bool m_activating = true;
+    bool m_closed = false;
 };
 
 // Puts the browser window in place as the program's trailer player (see PlayTrailer).
