@@ -5,6 +5,7 @@
 #include "shell/ui/windowplacement.h"
 #include "skins/ui/dialogcontrols.h"
 #include "skins/ui/skinnedbutton.h"
+#include "trailers/trailerrules.h"
 #include "trailers/ui/trailerplayer.h"
 
 #include <QLabel>
@@ -250,7 +251,7 @@ void TrailerPlayerWindow::setAsDefault() {
     m_wb->stop();
     // The stored address goes without "http://", as the trailer column keeps it.
     const QString address =
-        m_page->url().toString(QUrl::FullyEncoded).remove(QStringLiteral("http://"));
+        trailers::StoredTrailerAddress(m_page->url().toString(QUrl::FullyEncoded));
     const Status saved = m_disc.saveDefault(address, trailers::TrailerHWText(outerTwips()));
     if (!saved) {
         ShowError(saved.error().number, kMustFinishLoading);
