@@ -64,5 +64,8 @@ void FindTrailersForShownDisc(MainWindow& main, Catalogue& catalogue) {
     ShownDiscTrailers shown(main, catalogue);
     // The title is read once the window shows one disc: the thumbnail view gives way first.
     shown.prepareForTrailers();
+    // With no disc shown there is nothing to find a trailer for, nor to save one to.
+    const Recordset& rows = catalogue.mainRecordset();
+    if (rows.IsBOF() || rows.IsEOF()) return;
     SearchTrailers(shown, main.shownTitle());
 }

@@ -96,4 +96,14 @@ TEST_F(TrailerCommandsTest, ADiscGivenATrailerLeavesTheSelectionWithoutTrailers)
         << m_main->windowTitle().toStdString();
 }
 
+TEST_F(TrailerCommandsTest, WithNoDiscShownNothingIsSearched) {
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    m_main->ShowDVD(
+        Selection(QStringLiteral("Shelvio:   Nothing"), {QStringLiteral("year = 1850"), {}}, {}));
+    FindTrailersForShownDisc(*m_main, m_catalogue);
+    EXPECT_TRUE(m_site.requests().isEmpty());
+    EXPECT_TRUE(m_playedFor.isEmpty());
+    EXPECT_TRUE(services().messages.empty());
+}
+
 }  // namespace
