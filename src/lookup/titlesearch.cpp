@@ -35,12 +35,15 @@ QString AddressValue(const QString& value) {
 
 }  // namespace
 
-QString TitleQuery(const QString& title) {
+QString WithoutMovedArticles(const QString& title) {
     QString query = title;
     query.remove(QStringLiteral(", The"));
     query.remove(QStringLiteral(", A"));
-    query.replace(u' ', QStringLiteral("%20"));
     return query;
+}
+
+QString TitleQuery(const QString& title) {
+    return WithoutMovedArticles(title).replace(u' ', QStringLiteral("%20"));
 }
 
 QString SectionCode(const QString& media) {

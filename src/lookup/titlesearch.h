@@ -15,6 +15,9 @@ struct ResultEntry {
 
 namespace titlesearch {
 
+// The title as the web sites are asked for it: every ", The" and every ", A" removed
+// (case-sensitive), so "Matrix, The" is looked for as "Matrix".
+QString WithoutMovedArticles(const QString& title);
 // "Matrix, The" -> "Matrix"; "Lord of the Rings" -> "Lord%20of%20the%20Rings": every
 // ", The" and ", A" removed and every blank made "%20" (case-sensitive).
 QString TitleQuery(const QString& title);

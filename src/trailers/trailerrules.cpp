@@ -125,9 +125,7 @@ Result<QUrl> WebUrl(const QString& text, const QString& shown) {
 }  // namespace
 
 QString TrailerQuery(const QString& title) {
-    QString query = title;
-    query.remove(QStringLiteral(", The"));
-    query.remove(QStringLiteral(", A"));
+    QString query = titlesearch::WithoutMovedArticles(title);
     query.replace(u'&', QStringLiteral("and"));
     query.remove(u',');
     return query;

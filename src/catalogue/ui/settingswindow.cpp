@@ -53,13 +53,7 @@ QTreeWidget* makeList(const QString& name, const QStringList& columns, QWidget* 
     list->setObjectName(name);
     list->setColumnCount(static_cast<int>(columns.size()));
     list->setHeaderLabels(columns);
-    list->setRootIsDecorated(false);
-    list->setItemsExpandable(false);
-    list->setUniformRowHeights(true);
-    list->setAllColumnsShowFocus(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MakeRowList(*list);
     list->header()->setStretchLastSection(false);
     list->header()->setMinimumSectionSize(0);
     list->header()->setSectionsMovable(false);

@@ -38,15 +38,7 @@ void HistoryWindow::createControls() {
     m_model = new HistoryList(this);
     m_lv = new QTreeView(this);
     m_lv->setObjectName(QStringLiteral("lv"));
-    // One line per loan, all the same height: the view lays out any number of rows without
-    // asking for their contents.
-    m_lv->setRootIsDecorated(false);
-    m_lv->setItemsExpandable(false);
-    m_lv->setUniformRowHeights(true);
-    m_lv->setAllColumnsShowFocus(true);
-    m_lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_lv->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MakeRowList(*m_lv, QAbstractItemView::ExtendedSelection);
     m_lv->setModel(m_model);
     ShowNamesDistinct(*m_lv);
     QHeaderView* header = m_lv->header();

@@ -38,13 +38,7 @@ void ResultListWindow::createControls(const Texts& texts) {
     m_lstTitles->setObjectName(QStringLiteral("lstTitles"));
     m_lstTitles->setColumnCount(2);
     m_lstTitles->setHeaderLabels({QStringLiteral("URL"), QStringLiteral("Title")});
-    m_lstTitles->setRootIsDecorated(false);
-    m_lstTitles->setItemsExpandable(false);
-    m_lstTitles->setUniformRowHeights(true);
-    m_lstTitles->setAllColumnsShowFocus(true);
-    m_lstTitles->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lstTitles->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lstTitles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MakeRowList(*m_lstTitles);
     QHeaderView* header = m_lstTitles->header();
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(0);

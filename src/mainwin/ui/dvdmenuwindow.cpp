@@ -128,15 +128,7 @@ void DvdMenuWindow::createControls() {
     m_model = new DvdMenuList(this);
     m_lstTitles = new QTreeView(this);
     m_lstTitles->setObjectName(QStringLiteral("lstTitles"));
-    // One row per disc, all the same height: the view then lays out any number of rows
-    // without asking for their contents.
-    m_lstTitles->setRootIsDecorated(false);
-    m_lstTitles->setItemsExpandable(false);
-    m_lstTitles->setUniformRowHeights(true);
-    m_lstTitles->setAllColumnsShowFocus(true);
-    m_lstTitles->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lstTitles->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lstTitles->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MakeRowList(*m_lstTitles);
     m_lstTitles->setModel(m_model);
     ShowNamesDistinct(*m_lstTitles);
     QHeaderView* header = m_lstTitles->header();

@@ -1,5 +1,7 @@
 #include "skins/ui/dialogcontrols.h"
 
+#include <QTreeView>
+
 #include "shell/ui/windowplacement.h"
 #include "skins/ui/skinnedbutton.h"
 
@@ -65,6 +67,16 @@ std::pair<SkinnedButton*, SkinnedButton*> MakeOkCancel(QDialog& dialog,
     QObject::connect(cancel, &QAbstractButton::clicked, &dialog, &QDialog::reject);
     QWidget::setTabOrder(ok, cancel);
     return {ok, cancel};
+}
+
+void MakeRowList(QTreeView& view, QAbstractItemView::SelectionMode mode) {
+    view.setRootIsDecorated(false);
+    view.setItemsExpandable(false);
+    view.setUniformRowHeights(true);
+    view.setAllColumnsShowFocus(true);
+    view.setSelectionMode(mode);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
 void ShowNamesDistinct(QAbstractItemView& list) {

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QString>
 
 #include <functional>
 #include <utility>
 
-class QAbstractItemView;
 class QDialog;
 class QLabel;
+class QTreeView;
 class QWidget;
 class SkinnedButton;
 
@@ -27,6 +28,12 @@ SkinnedButton* MakeButton(const QString& name, const QString& caption, QWidget* 
 // OK before Cancel in the tab order. Neither is pressed by Enter typed in another control.
 std::pair<SkinnedButton*, SkinnedButton*> MakeOkCancel(QDialog& dialog,
                                                        const std::function<void()>& onOk);
+
+// A list of rows to pick from, all of one height: no tree, no editing, the whole row
+// selected and shown with the focus. The view then lays out any number of rows without
+// asking for their contents.
+void MakeRowList(QTreeView& view,
+                 QAbstractItemView::SelectionMode mode = QAbstractItemView::SingleSelection);
 
 // A list of names that may begin alike ("Academy Award: Best Supporting Actor" and "…Actress"):
 // a name too long for its place is shortened in the middle, so that both ends show and the
