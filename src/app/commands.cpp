@@ -1,5 +1,6 @@
 #include "app/commands.h"
 
+#include "about/aboutwindow.h"
 #include "app/trailercommands.h"
 #include "catalogue/ui/settingswindow.h"
 #include "editor/ui/editorcommands.h"
@@ -59,6 +60,7 @@ void ConnectMainWindowCommands(MainWindow& main, Catalogue& catalogue) {
     dialogs.checkOutIn = [&main, &catalogue] { CheckOutIn(main, catalogue); };
     dialogs.history = [&main, &catalogue] { ShowHistoryWindow(main, catalogue); };
     dialogs.trailers = [&main, &catalogue] { FindTrailersForShownDisc(main, catalogue); };
+    dialogs.about = [&main] { ShowAbout(&main); };
     dialogs.settings = [&main, &catalogue] {
         // Already open without a catalogue: that window comes forward, not a second one.
         if (SettingsWindow* open = shownSettingsWindow(main)) {

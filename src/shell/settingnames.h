@@ -86,4 +86,7 @@ inline constexpr SiteAddressSetting TrailerHostSite{
     QLatin1StringView("TrailerHostSite"), QLatin1StringView("https://www.movie-list.com")};
 inline constexpr SiteAddressSetting VendorSite{QLatin1StringView("VendorSite"),
                                                QLatin1StringView("https://www.shelvio.com")};
+// Where the About box sends a user who needs help: a web page (a bare host name means HTTPS).
+inline constexpr SiteAddressSetting SupportSite{
+    QLatin1StringView("SupportSite"), QLatin1StringView("https://www.shelvio.com/support")};
 }  // namespace setting

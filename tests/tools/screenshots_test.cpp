@@ -69,6 +69,7 @@ TEST(ScreenshotsTest, PicturesEveryWindowOfTheFixtureAndTheEmptyCatalogue) {
                             QStringLiteral("dvd-menu"),
                             QStringLiteral("dvd-menu-awards"),
                             QStringLiteral("slide-show"),
+                            QStringLiteral("about"),
                             QStringLiteral("message-info"),
                             QStringLiteral("message-question"),
                             QStringLiteral("message-error"),

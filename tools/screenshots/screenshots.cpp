@@ -10,6 +10,7 @@
 
 #include "fixturecatalogue.h"
 
+#include "about/aboutwindow.h"
 #include "app/commands.h"
 #include "app/startup.h"
 #include "catalogue/ui/namedialog.h"
@@ -230,6 +231,7 @@ void shootFixture(Camera& camera, MainWindow& main, Catalogue& catalogue,
     main.ShowDVD(Selection::CompleteList());
     camera.shootDialog(std::make_unique<SlideShowWindow>(main), QStringLiteral("slide-show"));
     camera.shootDialog(std::make_unique<PrintDialog>(&main), QStringLiteral("print"));
+    camera.shootDialog(std::make_unique<AboutWindow>(&main), QStringLiteral("about"));
 
     camera.shootMessage([&main] { main.ShowTotalValue(); }, QStringLiteral("message-info"));
     camera.shootMessage(

@@ -131,5 +131,6 @@ void MainWindow::createMenus() {
             });
     addItem(help, QStringLiteral("mnuHelpDR"), QStringLiteral("&Detect && Repair"), {}, later);
     addItem(help, QStringLiteral("mnuHelpUpdate"), QStringLiteral("Auto &Update..."), {}, later);
-    addItem(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About Shelvio..."), {}, later);
+    connect(addItem(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About Shelvio...")),
+            &QAction::triggered, this, [this] { runCommand(m_dialogs.about); });
 }

@@ -100,8 +100,7 @@ SplashWindow::SplashWindow(const QString& versionText, const QString& logoPath, 
     title->setGeometry(px(1560), px(300, false), px(3480), px(620, false));
 
     QLabel* description = makeLabel(this, QStringLiteral("lblDescription"), kText, 9);
-    description->setText(
-        QStringLiteral("Your DVD, HD DVD and Blu-ray collection, one disc at a time"));
+    description->setText(QString::fromUtf16(kProgramDescription));
     description->setWordWrap(true);
     description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     description->setGeometry(px(1560), px(960, false), px(3480), px(480, false));

@@ -6,6 +6,10 @@
 class QLabel;
 class QFrame;
 
+// The line that says what the program is, on the splash and in the About box.
+inline constexpr char16_t kProgramDescription[] =
+    u"Your DVD, HD DVD and Blu-ray collection, one disc at a time";
+
 // The borderless window start-up runs in. It shows the logo, a line about the program,
 // the version, the status of the step under way and a progress bar on a white track.
 // Controls: stat, lblVersion, Line1 (the track), Line2 (the bar), iLogo, lblDescription.

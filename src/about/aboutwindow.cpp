@@ -1,0 +1,154 @@
+#include "about/aboutwindow.h"
+
+#include "shell/programfolder.h"
+#include "shell/services.h"
+#include "shell/settingnames.h"
+#include "shell/ui/splashwindow.h"
+#include "skins/ui/dialogcontrols.h"
+#include "skins/ui/dialogskin.h"
+#include "skins/ui/skinnedbutton.h"
+#include "update/version.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+
+#include <functional>
+
+namespace {
+
+// The window is always this size, in twips.
+constexpr int kWidthTwips = 6300;
+constexpr int kHeightTwips = 3000;
+
+// Places inside the skinned frame, in pixels.
+constexpr QRect kLogo(12, 12, 100, 100);
+constexpr int kTextLeft = 128;
+constexpr QSize kButton(81, 27);
+
+// A label that opens its address on a click, or on Enter or the space bar when it has the
+// focus, as a link does.
+class LinkLabel final : public QLabel {
+public:
+    LinkLabel(const QString& name, QWidget* parent) : QLabel(parent) {
+        setObjectName(name);
+        setTextFormat(Qt::PlainText);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        QFont underlined = font();
+        underlined.setUnderline(true);
+        setFont(underlined);
+    }
+    std::function<void()> clicked;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QLabel::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+            clicked)
+            clicked();
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && clicked) {
+            clicked();
+            return;
+        }
+        QLabel::keyPressEvent(event);
+    }
+};
+
+}  // namespace
+
+AboutWindow::AboutWindow(QWidget* parent)
+    : SkinnedDialog(parent, QStringLiteral("frmAbout"), std::nullopt, Frame::Standard) {
+    setWindowTitle(QStringLiteral("About Shelvio"));
+    MakeFixedSizeDialog(*this, kWidthTwips, kHeightTwips);
+    createControls();
+    applySkin();
+}
+
+QString AboutWindow::supportAddress() {
+    return setting::SupportSite.read();
+}
+
+void AboutWindow::createControls() {
+    m_iLogo = new QLabel(this);
+    m_iLogo->setObjectName(QStringLiteral("iLogo"));
+    m_iLogo->setAlignment(Qt::AlignCenter);
+    // The logo the installation brings; a folder without it shows the window without it.
+    const QPixmap logo(ProgramFile(QStringLiteral("Shelvio.jpg")));
+    if (!logo.isNull()) {
+        const qreal ratio = devicePixelRatioF();
+        QPixmap scaled =
+            logo.scaled(kLogo.size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        m_iLogo->setPixmap(scaled);
+    }
+
+    m_lblTitle = MakeLabel(QStringLiteral("lblTitle"), QStringLiteral("Shelvio"), this);
+    QFont titleFont = m_lblTitle->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 2);
+    titleFont.setBold(true);
+    m_lblTitle->setFont(titleFont);
+
+    m_lblVersion =
+        MakeLabel(QStringLiteral("lblVersion"), QStringLiteral("Version:  ") + VersionText(), this);
+    m_lblDescription =
+        MakeLabel(QStringLiteral("lblDescription"), QString::fromUtf16(kProgramDescription), this);
+    m_lblDescription->setWordWrap(true);
+    m_lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    m_lblSupport = MakeLabel(QStringLiteral("lblSupport"), QStringLiteral("Support:"), this);
+    auto* link = new LinkLabel(QStringLiteral("lnkSupport"), this);
+    const QString address = supportAddress();
+    link->setText(address);
+    link->setToolTip(address);
+    link->clicked = [this] { openSupport(); };
+    m_lnkSupport = link;
+
+    m_cmdOK = MakeButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"), this);
+    connect(m_cmdOK, &QAbstractButton::clicked, this, &QDialog::accept);
+    // Nothing here takes typing: Enter closes the box from wherever the focus is, but the
+    // link, which opens itself.
+    m_cmdOK->setDefault(true);
+    focusOnActivation(*m_cmdOK, Qt::OtherFocusReason);
+    setTabOrder(m_cmdOK, m_lnkSupport);
+    placeControls();
+}
+
+void AboutWindow::applySkin() {
+    const auto [heading, text, back] = skin({m_cmdOK});
+    for (QLabel* label : {m_lblTitle, m_lnkSupport})
+        SetPaletteRole(label, QPalette::WindowText, heading);
+    for (QLabel* label : {m_lblVersion, m_lblDescription, m_lblSupport})
+        SetPaletteRole(label, QPalette::WindowText, text);
+}
+
+void AboutWindow::placeControls() {
+    const QRect inner = contentsRect();
+    const int width = inner.width();
+    const int height = inner.height();
+    const int textWidth = std::max(width - kTextLeft - 12, 0);
+    const auto at = [&](QWidget* widget, const QRect& rect) {
+        widget->setGeometry(rect.translated(inner.topLeft()));
+    };
+    at(m_iLogo, kLogo);
+    at(m_lblTitle, QRect(kTextLeft, 10, textWidth, 34));
+    at(m_lblVersion, QRect(kTextLeft, 48, textWidth, 18));
+    at(m_lblDescription, QRect(kTextLeft, 70, textWidth, 36));
+    at(m_lblSupport, QRect(kTextLeft, 112, 56, 18));
+    at(m_lnkSupport, QRect(kTextLeft + 58, 112, std::max(textWidth - 58, 0), 18));
+    at(m_cmdOK,
+       QRect(QPoint(width - kButton.width() - 12, height - kButton.height() - 10), kButton));
+}
+
+void AboutWindow::openSupport() {
+    ShellOpen(supportAddress(), QString(), QStringLiteral("Open"), 1);
+}
+
+void ShowAbout(QWidget* parent) {
+    AboutWindow window(parent);
+    window.exec();
+}
