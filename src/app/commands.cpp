@@ -22,6 +22,8 @@ SettingsWindow::MainWindowLink settingsLink(MainWindow& main) {
     link.showSameSelection = [&main] {
         main.ShowDVD(main.selection().current().withCaption(CaptionText(main.windowTitle())));
     };
+    link.skinMenuNames = [&main] { return main.skinMenuNames(); };
+    link.chooseInstalledSkin = [&main](const QString& name) { main.ChooseInstalledSkin(name); };
     return link;
 }
 

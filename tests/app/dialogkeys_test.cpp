@@ -53,6 +53,8 @@ std::unique_ptr<QDialog> nameDialog(DialogOpening at, NameDialog::List list,
 }
 
 std::unique_ptr<QDialog> settingsWindow(DialogOpening at) {
+    // The skin catalogue asks a site where nothing answers: its list stays empty.
+    WriteSetting(setting::VendorSite, QStringLiteral("http://127.0.0.1:9"));
     // Every call back into the main window is an action Enter must not cause.
     SettingsWindow::MainWindowLink link;
     link.showCompleteList = [] { ADD_FAILURE() << "complete list shown"; };

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -140,6 +141,42 @@ TEST_F(StartupTest, TheSkinsMenuListsTheSkinsAndSwitchesBetweenThem) {
     EXPECT_TRUE(services().messages.empty());
 }
 
+TEST_F(StartupTest, AnInstalledSkinIsAppendedToTheSkinsMenuOnceAndApplied) {
+    CreateSettingsKey();
+    quietVendor();
+    noUpdates();
+    m_main = RunStartup();
+    ASSERT_NE(m_main, nullptr);
+    const auto menu = [this] {
+        return m_main->findChild<QMenu*>(QStringLiteral("mnuViewSkins"))->actions();
+    };
+    const qsizetype before = menu().size();
+    // A skin as the catalogue installs it: a folder of its own beside the others.
+    const QString night = ProgramFolder() + QStringLiteral("/Skins/Night/");
+    QDir().mkpath(night);
+    for (const QString& file :
+         QDir(ProgramFolder() + QStringLiteral("/Skins/Default - Blue")).entryList(QDir::Files))
+        QFile::copy(ProgramFolder() + QStringLiteral("/Skins/Default - Blue/") + file,
+                    night + file);
+
+    for (int round = 0; round < 2; ++round) {
+        m_main->ChooseInstalledSkin(QStringLiteral("Night"));
+        const QList<QAction*> items = menu();
+        ASSERT_EQ(items.size(), before + 1);
+        EXPECT_EQ(items.last()->text(), QStringLiteral("Night"));
+        EXPECT_TRUE(items.last()->isChecked());
+        for (qsizetype i = 0; i + 1 < items.size(); ++i) EXPECT_FALSE(items[i]->isChecked());
+        EXPECT_EQ(ReadSetting(setting::Skin), night);
+        EXPECT_EQ(CurrentSkin().SkinPath, night);
+    }
+    // The new item works as the others do.
+    m_main->ChooseInstalledSkin(QStringLiteral("Default - Red"));
+    EXPECT_FALSE(menu().last()->isChecked());
+    menu().last()->trigger();
+    EXPECT_EQ(ReadSetting(setting::Skin), night);
+    EXPECT_TRUE(services().messages.empty());
+}
+
 // A catalogue of one disc whose path is not the one stored: the stored DBPath names a file
 // that is gone.
 class BrokenCatalogueStartupTest : public CatalogueFixture {
@@ -151,6 +188,7 @@ protected:
         WriteSetting(setting::VendorSite, QStringLiteral("http://127.0.0.1:9"));
         WriteSetting(setting::Update, QStringLiteral("Never"));
         WriteSetting(setting::DBPath, ProgramFolder() + QStringLiteral("/gone.mdb"));
+        UpdateState() = UpdateFlags{};  // an earlier test's start-up may have found no site
     }
     void TearDown() override {
         m_main.reset();
@@ -201,9 +239,13 @@ TEST_F(BrokenCatalogueStartupTest, TheMainWindowOpensFirstThenTheSettingsWindowO
     EXPECT_TRUE(watch.mainWasVisible);
     EXPECT_FALSE(watch.wasModal);
     EXPECT_FALSE(TheCatalogue().isAvailable());
-    ASSERT_EQ(services().messages.size(), 1u);
+    // The catalogue's message, then the settings window's skin catalogue, whose site is
+    // out of reach too.
+    ASSERT_EQ(services().messages.size(), 2u);
     EXPECT_TRUE(services().messages[0].text.startsWith(
         QStringLiteral("Connection to DataBase could not be established.")));
+    EXPECT_EQ(services().messages[1].text,
+              QStringLiteral("Connection to 127.0.0.1 could not be established."));
 
     // The main window is there and empty; the settings window waits in front of it.
     EXPECT_TRUE(m_main->isVisible());
@@ -227,7 +269,7 @@ TEST_F(BrokenCatalogueStartupTest, TheMainWindowOpensFirstThenTheSettingsWindowO
     EXPECT_EQ(ReadSetting(setting::DBPath), m_path);
     EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Shelvio:   Complete List   (1)"));
     EXPECT_NE(m_main->shownId(), QStringLiteral("ID"));
-    EXPECT_EQ(services().messages.size(), 1u);
+    EXPECT_EQ(services().messages.size(), 2u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "cataloguefixture.h"
 #include "itemtips.h"
+#include "webfixture.h"
+#include "zipfixture.h"
 
 #include "catalogue/ui/namedialog.h"
 #include "catalogue/ui/settingswindow.h"
@@ -8,13 +10,18 @@
 #include "shell/settingnames.h"
 #include "shell/settings.h"
 #include "shell/ui/windowplacement.h"
+#include "skins/skinarchive.h"
+#include "skins/skincatalogue.h"
 #include "skins/skinstate.h"
 #include "skins/ui/skinnedbutton.h"
 #include "store/catalogue.h"
 #include "store/connection.h"
 #include "store/database.h"
+#include "update/schedule.h"
+#include "web/webaccess.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -69,9 +76,13 @@ protected:
         m_jaws = addDisc(QStringLiteral("Jaws"), 1975, QStringLiteral("genre, owner"),
                          QStringLiteral("'~Dramatic', 'Kim'"));
         useTestSkin();
+        // The skin catalogue has tests of its own: here the vendor's site is not asked, and
+        // without a local List.txt the catalogue stays empty.
+        UpdateState().SiteUnreachable = true;
     }
     void TearDown() override {
         m_window.reset();
+        UpdateState() = UpdateFlags{};
         CurrentSkin() = SkinState{};
         CatalogueFixture::TearDown();
     }
@@ -83,6 +94,8 @@ protected:
         link.showCompleteList = [this] { m_shown.push_back(QStringLiteral("complete list")); };
         link.frmResize = [this] { ++m_resized; };
         link.showSameSelection = [this] { ++m_sameSelection; };
+        link.skinMenuNames = [this] { return m_skinMenu; };
+        link.chooseInstalledSkin = [this](const QString& name) { m_chosenSkins << name; };
         m_window = std::make_unique<SettingsWindow>(m_catalogue, std::move(link));
         m_window->setNameDialogRunner([this](NameDialog& dialog) {
             m_dialogs.push_back(dialog.windowTitle() + QStringLiteral(" | ") + dialog.tag() +
@@ -139,6 +152,8 @@ protected:
     std::optional<QString> m_typeInDialog;
     QStringList m_dialogs;
     QStringList m_shown;
+    QStringList m_skinMenu{QStringLiteral("Test")};
+    QStringList m_chosenSkins;
     int m_resized = 0;
     int m_sameSelection = 0;
     qint64 m_heat = 0, m_jaws = 0;
@@ -685,6 +700,222 @@ TEST_F(SettingsWindowTest, GenresThatBeginAlikeStayToldApartWithTheirWholeNamesA
     EXPECT_TRUE(drawn(actorCell) != drawn(actressCell)) << "drawn alike";
     for (const QModelIndex& index : {actorCell, actressCell})
         EXPECT_EQ(ToolTipAt(*list, index).toStdString(), index.data().toString().toStdString());
+}
+
+// The skin catalogue of the window, against a vendor site on 127.0.0.1.
+class SkinCatalogueTest : public SettingsWindowTest {
+protected:
+    void SetUp() override {
+        SettingsWindowTest::SetUp();
+        UpdateState().SiteUnreachable = false;
+        WriteSetting(setting::VendorSite, m_site.siteUrl());
+        m_oldLimit = SetSkinCatalogueTimeLimit(std::chrono::milliseconds(300));
+        m_skinMenu = {QStringLiteral("Default - Orange"), QStringLiteral("Test")};
+        m_site.answer(u"/skins/Default%20-%20Orange.jpg", preview(QColor(255, 128, 0)));
+        m_site.answer(u"/skins/Night.jpg", preview(Qt::darkBlue));
+    }
+    void TearDown() override {
+        SetSkinCatalogueTimeLimit(m_oldLimit);
+        SettingsWindowTest::TearDown();
+    }
+    static WebAnswer preview(const QColor& color) {
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(color);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "JPG");
+        return {.body = bytes, .contentType = "image/jpeg"};
+    }
+    void publishList(const QByteArray& list) {
+        m_site.answer(u"/skins/List.txt", {.body = list, .contentType = "text/plain"});
+    }
+    static QByteArray readFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    QStringList requested() const {
+        QStringList paths;
+        for (const WebRequest& r : m_site.requests()) paths << r.path;
+        return paths;
+    }
+    QString connection() const {
+        return QStringLiteral("Connection to 127.0.0.1 could not be established.");
+    }
+    // A skin "Night" with one button picture and its colours.
+    static QByteArray nightArchive(const QByteArray& button) {
+        return MakeZip(
+            {{QStringLiteral("Night/")},
+             {QStringLiteral("Night/btn.jpg"), button},
+             {QStringLiteral("Night/colors.txt"),
+              "Text=RGB(255,255,255)\r\nHeading=RGB(0,0,255)\r\nBckgrnd=RGB(0,0,0)\r\n"}});
+    }
+    void selectSkin(const QString& entry) {
+        auto* list = child<QTreeWidget>("lstTitles");
+        const QList<QTreeWidgetItem*> found = list->findItems(entry, Qt::MatchExactly, 0);
+        ASSERT_EQ(found.size(), 1) << qPrintable(entry);
+        list->setCurrentItem(found.first());
+    }
+    QPixmap shownPreview() { return child<QLabel>("prev")->pixmap(); }
+
+    WebFixture m_site;
+    std::chrono::milliseconds m_oldLimit{};
+};
+
+TEST_F(SkinCatalogueTest, ListsThePublishedSkinsMarksTheInstalledOnesAndShowsPreviews) {
+    const QByteArray list = "Default - Orange\r\nNight\r\n../Evil\r\n.hidden\r\n";
+    publishList(list);
+    open();
+    EXPECT_TRUE(services().messages.empty()) << qPrintable(messageTexts().join(u'\n'));
+    auto* titles = child<QTreeWidget>("lstTitles");
+    EXPECT_EQ(listed("lstTitles", 0), (QStringList{QStringLiteral("Default - Orange  (Installed)"),
+                                                   QStringLiteral("Night")}));
+    EXPECT_EQ(titles->headerItem()->text(0), QStringLiteral("Title"));
+    EXPECT_EQ(titles->columnWidth(0), titles->width() - 20);
+    EXPECT_EQ(readFile(LocalSkinListPath()), list);
+    // The first entry is chosen and its preview stored and shown.
+    EXPECT_EQ(titles->currentItem(), titles->topLevelItem(0));
+    EXPECT_EQ(child<QPushButton>("cmdAdd")->text(), QStringLiteral("&Update"));
+    EXPECT_TRUE(child<QPushButton>("cmdAdd")->isEnabled());
+    EXPECT_EQ(readFile(SkinPreviewPath(QStringLiteral("Default - Orange"))),
+              preview(QColor(255, 128, 0)).body);
+    EXPECT_EQ(shownPreview().toImage().pixelColor(20, 15).red(), 255);
+
+    selectSkin(QStringLiteral("Night"));
+    EXPECT_EQ(child<QPushButton>("cmdAdd")->text(), QStringLiteral("&Add"));
+    EXPECT_EQ(readFile(SkinPreviewPath(QStringLiteral("Night"))), preview(Qt::darkBlue).body);
+    EXPECT_GT(shownPreview().toImage().pixelColor(20, 15).blue(), 100);
+    EXPECT_EQ(requested(), (QStringList{QStringLiteral("/skins/List.txt"),
+                                        QStringLiteral("/skins/Default%20-%20Orange.jpg"),
+                                        QStringLiteral("/skins/Night.jpg")}));
+    EXPECT_EQ(services().busyDepth, 0);
+    EXPECT_TRUE(services().messages.empty());
+}
+
+TEST_F(SkinCatalogueTest, AWebPageInTheListEndsItWithTheConnectionMessage) {
+    publishList("Night\n<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n<html>\nDay\n");
+    open();
+    EXPECT_EQ(listed("lstTitles", 0), QStringList{QStringLiteral("Night")});
+    ASSERT_EQ(messageTexts(), QStringList{connection()});
+    EXPECT_EQ(services().messages[0].title, QStringLiteral("Shelvio Info"));
+    EXPECT_EQ(services().messages[0].icon, MessageIcon::Information);
+}
+
+TEST_F(SkinCatalogueTest, WithoutTheSiteTheLocalListIsShown) {
+    QDir().mkpath(SkinsFolder());
+    QFile local(LocalSkinListPath());
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    local.write("Night\nDay\n");
+    local.close();
+
+    // Known unreachable since start-up: the site is not asked for the list.
+    UpdateState().SiteUnreachable = true;
+    open();
+    EXPECT_EQ(listed("lstTitles", 0),
+              (QStringList{QStringLiteral("Night"), QStringLiteral("Day")}));
+    EXPECT_EQ(requested(), QStringList{QStringLiteral("/skins/Night.jpg")});
+    EXPECT_TRUE(services().messages.empty());
+    m_window.reset();
+
+    // Unreachable now: said once, the earlier copy is listed and kept.
+    UpdateState().SiteUnreachable = false;
+    WriteSetting(setting::VendorSite, WebFixture::UnreachableSiteUrl());
+    open();
+    EXPECT_EQ(listed("lstTitles", 0),
+              (QStringList{QStringLiteral("Night"), QStringLiteral("Day")}));
+    EXPECT_EQ(messageTexts(), QStringList{connection()});
+    EXPECT_EQ(readFile(LocalSkinListPath()), "Night\nDay\n");
+    EXPECT_TRUE(shownPreview().isNull());
+}
+
+TEST_F(SkinCatalogueTest, APreviewThatNeverArrivesSaysSoAndAddDoesNothing) {
+    publishList("Night\n");
+    m_site.answer(u"/skins/Night.jpg", {.silent = true});
+    m_site.answer(u"/skins/Night.zip",
+                  {.body = nightArchive("button"), .contentType = "application/zip"});
+    open();
+    EXPECT_EQ(messageTexts(), QStringList{connection()});
+    EXPECT_TRUE(shownPreview().isNull());
+    EXPECT_EQ(services().busyDepth, 0);
+    click("cmdAdd");
+    child<QTreeWidget>("lstTitles")
+        ->itemDoubleClicked(child<QTreeWidget>("lstTitles")->topLevelItem(0), 0);
+    EXPECT_FALSE(requested().contains(QStringLiteral("/skins/Night.zip")));
+    EXPECT_FALSE(QFileInfo::exists(SkinsFolder() + QStringLiteral("/Night")));
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_TRUE(m_chosenSkins.isEmpty());
+    EXPECT_EQ(messageTexts(), QStringList{connection()});
+}
+
+TEST_F(SkinCatalogueTest, AddInstallsTheSkinClosesTheWindowAndAppliesIt) {
+    publishList("Night\n");
+    const QByteArray archive = nightArchive("night button");
+    m_site.answer(u"/skins/Night.zip", {.body = archive, .contentType = "application/zip"});
+    open();
+    child<QComboBox>("cSize")->setCurrentText(QStringLiteral("Widescreen"));
+    child<QCheckBox>("ckRemote")->setChecked(true);
+    child<QComboBox>("cTip")->setCurrentText(QStringLiteral("Director"));
+    setText("txtDBPath", tempPath(QStringLiteral("other.mdb")));
+    EXPECT_EQ(child<QPushButton>("cmdAdd")->text(), QStringLiteral("&Add"));
+    click("cmdAdd");
+
+    EXPECT_TRUE(services().messages.empty()) << qPrintable(messageTexts().join(u'\n'));
+    EXPECT_EQ(readFile(SkinArchivePath(QStringLiteral("Night"))), archive);
+    EXPECT_EQ(readFile(SkinsFolder() + QStringLiteral("/Night/btn.jpg")), "night button");
+    EXPECT_EQ(m_chosenSkins, QStringList{QStringLiteral("Night")});
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(m_window->result(), QDialog::Accepted);
+    EXPECT_EQ(ReadSetting(setting::Screen), QStringLiteral("Widescreen"));
+    EXPECT_EQ(ReadSetting(setting::Remote), QStringLiteral("1"));
+    EXPECT_EQ(ReadSetting(setting::Tip), QString());
+    EXPECT_EQ(ReadSetting(setting::DBPath), m_path);
+    EXPECT_EQ(services().busyDepth, 0);
+}
+
+TEST_F(SkinCatalogueTest, UpdateReplacesTheInstalledSkinAndAnUnsafeArchiveLeavesIt) {
+    QDir().mkpath(SkinsFolder() + QStringLiteral("/Night"));
+    QFile old(SkinsFolder() + QStringLiteral("/Night/btn.jpg"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old button");
+    old.close();
+    m_skinMenu << QStringLiteral("Night");
+    publishList("Night\n");
+
+    // "../x" beside the skin: refused, said, and nothing changes.
+    m_site.answer(u"/skins/Night.zip", {.body = MakeZip({{QStringLiteral("Night/btn.jpg"), "evil"},
+                                                         {QStringLiteral("../x"), "x"}}),
+                                        .contentType = "application/zip"});
+    open();
+    EXPECT_EQ(listed("lstTitles", 0), QStringList{QStringLiteral("Night  (Installed)")});
+    EXPECT_EQ(child<QPushButton>("cmdAdd")->text(), QStringLiteral("&Update"));
+    click("cmdAdd");
+    ASSERT_EQ(services().messages.size(), 1u);
+    EXPECT_EQ(services().messages[0].icon, MessageIcon::Critical);
+    EXPECT_TRUE(
+        services().messages[0].text.contains(QString::number(skinarchiveerror::BadArchive)));
+    EXPECT_EQ(readFile(SkinsFolder() + QStringLiteral("/Night/btn.jpg")), "old button");
+    EXPECT_FALSE(QFileInfo::exists(SkinsFolder() + QStringLiteral("/x")));
+    EXPECT_FALSE(QFileInfo::exists(ProgramFolder() + QStringLiteral("/x")));
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_TRUE(m_chosenSkins.isEmpty());
+
+    // A missing archive is an error of the getter.
+    services().messages.clear();
+    m_site.answer(u"/skins/Night.zip", {.status = 404, .body = "Not Found"});
+    click("cmdAdd");
+    ASSERT_EQ(services().messages.size(), 1u);
+    EXPECT_TRUE(services().messages[0].text.contains(QString::number(kWebFailedError)));
+    EXPECT_EQ(readFile(SkinsFolder() + QStringLiteral("/Night/btn.jpg")), "old button");
+
+    // The sound archive replaces the skin and applies it.
+    services().messages.clear();
+    m_site.answer(u"/skins/Night.zip",
+                  {.body = nightArchive("new button"), .contentType = "application/zip"});
+    click("cmdAdd");
+    EXPECT_TRUE(services().messages.empty()) << qPrintable(messageTexts().join(u'\n'));
+    EXPECT_EQ(readFile(SkinsFolder() + QStringLiteral("/Night/btn.jpg")), "new button");
+    EXPECT_EQ(m_chosenSkins, QStringList{QStringLiteral("Night")});
+    EXPECT_FALSE(m_window->isVisible());
 }
 
 }  // namespace

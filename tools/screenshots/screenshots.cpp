@@ -35,8 +35,10 @@
 #include "skins/ui/dialogskin.h"
 #include "store/catalogue.h"
 #include "trailers/ui/trailerlistwindow.h"
+#include "update/schedule.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QEventLoop>
@@ -45,9 +47,13 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSet>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
 
 #include <cstdio>
 #include <functional>
@@ -144,12 +150,78 @@ std::unique_ptr<QDialog> nameDialog(MainWindow& main, Catalogue& catalogue, Name
     return std::make_unique<NameDialog>(list, catalogue, std::move(renaming), &main);
 }
 
+// The vendor's skin catalogue on 127.0.0.1: a list of the installed skins and one more, and
+// for each a preview made from its background picture.
+class LocalSkinCatalogue {
+public:
+    LocalSkinCatalogue() {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { serve(); });
+    }
+    QString siteUrl() const {
+        return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+    }
+
+private:
+    void serve() {
+        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                const QByteArray request = socket->readAll();
+                const QString path = QUrl::fromPercentEncoding(request.split(' ').value(1));
+                QByteArray body;
+                QByteArray type = "text/plain";
+                const QStringList skins = QDir(ProgramFile(QStringLiteral("Skins")))
+                                              .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+                if (path == QStringLiteral("/skins/List.txt")) {
+                    body = (skins.join(QStringLiteral("\r\n")) +
+                            QStringLiteral("\r\nMidnight Blue\r\n"))
+                               .toUtf8();
+                } else if (path.startsWith(QStringLiteral("/skins/")) &&
+                           path.endsWith(QStringLiteral(".jpg"))) {
+                    const QString name = path.mid(7).chopped(4);
+                    QImage picture(ProgramFile(QStringLiteral("Skins/") +
+                                               (skins.contains(name) ? name : skins.value(0)) +
+                                               QStringLiteral("/bkgrndw.jpg")));
+                    if (!skins.contains(name)) picture.invertPixels();
+                    QBuffer buffer(&body);
+                    buffer.open(QIODevice::WriteOnly);
+                    picture.scaled(320, 180, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                        .save(&buffer, "JPG");
+                    type = "image/jpeg";
+                }
+                const QByteArray status = body.isEmpty() ? "404 Not Found" : "200 OK";
+                socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type +
+                              "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                              "\r\nConnection: close\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    }
+
+    QTcpServer m_server;
+};
+
 std::unique_ptr<QDialog> settingsWindow(MainWindow& main, Catalogue& catalogue) {
     SettingsWindow::MainWindowLink link;
     link.showCompleteList = [] {};
     link.frmResize = [] {};
     link.showSameSelection = [] {};
+    link.skinMenuNames = [&main] { return main.skinMenuNames(); };
     return std::make_unique<SettingsWindow>(catalogue, std::move(link), &main);
+}
+
+// The settings window with the skin catalogue, its last entry (not installed) chosen.
+void shootSkinCatalogue(Camera& camera, MainWindow& main, Catalogue& catalogue) {
+    LocalSkinCatalogue site;
+    const QString nowhere = ReadSetting(setting::VendorSite);
+    WriteSetting(setting::VendorSite, site.siteUrl());
+    std::unique_ptr<QDialog> window = settingsWindow(main, catalogue);
+    if (auto* list = window->findChild<QTreeWidget*>(QStringLiteral("lstTitles"));
+        list && list->topLevelItemCount() > 0)
+        list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() - 1));
+    camera.shootDialog(std::move(window), QStringLiteral("settings-skin-catalogue"));
+    WriteSetting(setting::VendorSite, nowhere);
 }
 
 void shootFixture(Camera& camera, MainWindow& main, Catalogue& catalogue,
@@ -183,7 +255,11 @@ void shootFixture(Camera& camera, MainWindow& main, Catalogue& catalogue,
                        QStringLiteral("check-out"));
 
     camera.shootDialog(std::make_unique<SearchWindow>(main, catalogue), QStringLiteral("search"));
+    // As it opens when the start-up found the vendor's site out of reach, with no earlier list.
+    UpdateState().SiteUnreachable = true;
     camera.shootDialog(settingsWindow(main, catalogue), QStringLiteral("settings"));
+    UpdateState().SiteUnreachable = false;
+    shootSkinCatalogue(camera, main, catalogue);
     camera.shootDialog(nameDialog(main, catalogue, NameDialog::List::Owners, std::nullopt),
                        QStringLiteral("owner-new"));
     camera.shootDialog(nameDialog(main, catalogue, NameDialog::List::Owners,

@@ -8,6 +8,8 @@
 #include "shell/ui/remotekeys.h"
 #include "shell/ui/windowplacement.h"
 #include "skins/colorfile.h"
+#include "skins/skinarchive.h"
+#include "skins/skincatalogue.h"
 #include "skins/skinstate.h"
 #include "skins/ui/dialogcontrols.h"
 #include "skins/ui/dialogskin.h"
@@ -15,8 +17,10 @@
 #include "skins/ui/skinwindow.h"
 #include "store/backup.h"
 #include "store/catalogue.h"
+#include "update/schedule.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +29,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QShowEvent>
 #include <QTreeWidget>
 
@@ -44,6 +49,10 @@ constexpr QSize kButton(81, 27);
 constexpr QSize kChooser(26, 24);
 constexpr int kButtonStep = 32;
 constexpr int kListColumnMargin = 20;  // the name column is the list's width less this
+
+// lstTitles keeps each entry's skin name apart from its caption, and whether it is installed.
+constexpr int kSkinNameRole = Qt::UserRole;
+constexpr int kInstalledRole = Qt::UserRole + 1;
 
 const QString kDatabaseFilter = QStringLiteral("Database File (*.mdb)|*.mdb");
 
@@ -166,6 +175,12 @@ void SettingsWindow::createDisplayFrame() {
                           QStringLiteral("Add/Update Selected Skin"));
     m_cmdAdd->setEnabled(false);
     InstallRemoteListKeys(*m_lstTitles, *m_ckRemote, *m_cmdAdd);
+    connect(m_lstTitles, &QTreeWidget::currentItemChanged, this,
+            [this](const QTreeWidgetItem* item) {
+                if (item) showPreview(item);
+            });
+    connect(m_lstTitles, &QTreeWidget::itemDoubleClicked, this, [this] { addSkin(); });
+    connect(m_cmdAdd, &QAbstractButton::clicked, this, [this] { addSkin(); });
 }
 
 void SettingsWindow::createListFrames() {
@@ -361,6 +376,7 @@ void SettingsWindow::load() {
     const int tipIndex = m_cTip->findText(tip.isEmpty() ? QStringLiteral("Year") : tip);
     m_cTip->setCurrentIndex(tipIndex >= 0 ? tipIndex : m_cTip->findText(QStringLiteral("Year")));
 
+    fillSkinList();
     LoadList();
     LoadListG();
 
@@ -492,6 +508,107 @@ void SettingsWindow::setDefaultOwner() {
     if (!entry) return;
     setting::DefOwner.write(entry->name);
     ShowInfo(entry->name + QStringLiteral(" has been set as the Default Owner."));
+}
+
+namespace {
+
+QString connectionMessage() {
+    return QStringLiteral("Connection to ") + SkinCatalogueHost() +
+           QStringLiteral(" could not be established.");
+}
+
+}  // namespace
+
+QStringList SettingsWindow::skinMenuNames() const {
+    return m_link.skinMenuNames ? m_link.skinMenuNames() : ListSkinNames(SkinsFolder());
+}
+
+void SettingsWindow::tellConnection() {
+    // Opening the window says it once, whether the list or the first preview failed.
+    if (m_fillingSkinList && std::exchange(m_connectionTold, true)) return;
+    ShowInfo(connectionMessage());
+}
+
+void SettingsWindow::fillSkinList() {
+    m_lstTitles->clear();
+    m_previewLoaded.clear();
+    m_fillingSkinList = true;
+    m_connectionTold = false;
+    // Without the site the copy of an earlier opening is listed.
+    if (!UpdateState().SiteUnreachable) {
+        const Status refreshed = RefreshSkinList(m_web);
+        if (!refreshed && refreshed.error().number == skinarchiveerror::FileAccess)
+            ShowError(refreshed.error().number, refreshed.error().description);
+        else if (!refreshed)
+            tellConnection();
+    }
+    const Result<SkinListReading> reading = ReadLocalSkinList();
+    if (reading) {
+        const QStringList installed = skinMenuNames();
+        QList<QTreeWidgetItem*> items;
+        for (const QString& name : reading->names) {
+            auto* item = new QTreeWidgetItem(QStringList{SkinListEntry(name, installed)});
+            item->setData(0, kSkinNameRole, name);
+            item->setData(0, kInstalledRole, installed.contains(name));
+            items.append(item);
+        }
+        m_lstTitles->addTopLevelItems(items);
+        // A web page instead of the list: the site is not the one that publishes skins.
+        if (reading->stoppedAtWebPage) tellConnection();
+        if (!items.isEmpty()) m_lstTitles->setCurrentItem(items.first());
+    } else {
+        ShowError(reading.error().number, reading.error().description);
+    }
+    m_fillingSkinList = false;
+}
+
+void SettingsWindow::showPreview(const QTreeWidgetItem* item) {
+    m_cmdAdd->setText(item->data(0, kInstalledRole).toBool() ? QStringLiteral("&Update")
+                                                             : QStringLiteral("&Add"));
+    m_cmdAdd->setEnabled(true);
+    const QString name = item->data(0, kSkinNameRole).toString();
+    m_previewLoaded.clear();
+    m_prev->clear();
+    Status fetched;
+    {
+        BusyPointer busy;
+        fetched = FetchSkinPreview(m_web, name);
+    }
+    if (fetched) {
+        m_previewLoaded = name;
+        m_prev->setPixmap(QPixmap(SkinPreviewPath(name)));
+        return;
+    }
+    switch (fetched.error().number) {
+        case kWebBusyError:  // the preview being fetched is shown when it comes
+        case kWebCancelledError:
+            return;
+        case kWebFailedError:
+        case kWebTimeoutError:
+            return tellConnection();
+        default:
+            return ShowError(fetched.error().number, fetched.error().description);
+    }
+}
+
+void SettingsWindow::addSkin() {
+    const QTreeWidgetItem* item = m_lstTitles->currentItem();
+    if (!item) return;
+    const QString name = item->data(0, kSkinNameRole).toString();
+    // Without the preview the site did not answer for this skin.
+    if (name.isEmpty() || m_previewLoaded != name) return;
+    Status installed;
+    {
+        BusyPointer busy;
+        installed = FetchAndInstallSkin(m_web, name);
+    }
+    if (!installed) return ShowError(installed.error().number, installed.error().description);
+    // As Save stores them; the other settings of the window are left as they were.
+    setting::Screen.write(m_cSize->currentText());
+    setting::Remote.write(m_ckRemote->isChecked());
+    const auto choose = m_link.chooseInstalledSkin;
+    accept();
+    if (choose) choose(name);
 }
 
 void ShowSettingsWindow(QWidget* owner, Catalogue& catalogue, SettingsWindow::MainWindowLink link,

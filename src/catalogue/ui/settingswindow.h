@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/ui/namedialog.h"
+#include "web/webaccess.h"
 
 #include <QDialog>
 
@@ -13,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTreeWidget;
+class QTreeWidgetItem;
 class SkinnedButton;
 
 // frmSet: the user's preferences (screen ratio, tool tip field, remote mode), the skin
@@ -27,6 +29,11 @@ public:
         std::function<void()> showCompleteList;
         std::function<void()> frmResize;          // after Exit
         std::function<void()> showSameSelection;  // after backup and repair
+        // The captions of the Skins menu items; the Skins folder's skins when not given.
+        std::function<QStringList()> skinMenuNames;
+        // After a skin was installed: its Skins menu item (added when the menu has none) is
+        // chosen, which applies the skin.
+        std::function<void(const QString& name)> chooseInstalledSkin;
     };
     // Shows an owner or genre dialog modally and returns its result; tests stand in for it.
     using NameDialogRunner = std::function<int(NameDialog&)>;
@@ -59,6 +66,13 @@ private:
     void applySkin();
     void load();
 
+    // The skin catalogue: the list of published skins, a skin's preview, installing one.
+    void fillSkinList();
+    void showPreview(const QTreeWidgetItem* item);
+    void addSkin();
+    void tellConnection();
+    QStringList skinMenuNames() const;
+
     void save();
     void exit();
     void chooseDatabase(QLineEdit* box, const QString& title);
@@ -72,6 +86,11 @@ private:
     NameDialogRunner m_runNameDialog;
     bool m_focusDatabasePath = false;
     QString m_loadedPath;  // the database path as the window loaded it
+    WebAccess m_web;       // the skin catalogue's requests, one at a time
+    // The skin whose preview was fetched last (PreviewLoaded): Add installs only that one,
+    // since for any other the site did not answer.
+    QString m_previewLoaded;
+    bool m_fillingSkinList = false, m_connectionTold = false;
 
     QGroupBox *m_fDisplay = nullptr, *m_fOwner = nullptr, *m_fGenre = nullptr, *m_fDB = nullptr;
     QLabel *m_lSize = nullptr, *m_lTip = nullptr, *m_lTitles = nullptr, *m_lDBPath = nullptr,

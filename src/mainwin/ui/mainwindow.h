@@ -19,6 +19,7 @@ class OneDiscLayout;
 struct LayoutInput;
 }  // namespace mainlayout
 class PictureButton;
+class QActionGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -78,6 +79,11 @@ public:
 
     void ApplyMainSkin();
     void BuildSkinsMenu();
+    // The captions of the Skins menu items, in menu order.
+    QStringList skinMenuNames() const;
+    // A skin just installed: its Skins menu item, appended at the end when the menu has
+    // none, is chosen as from the menu.
+    void ChooseInstalledSkin(const QString& name);
     void FrmResize();
     void FontResize();
     void vis(bool visible);
@@ -151,6 +157,7 @@ private:
     void filterOnCastName();
     void starClicked(int index);
     void chooseSkin(int index);
+    QAction* addSkinItem(const QString& name, QActionGroup* group);
     void showEmptyHint(bool show);
     QPixmap skinPicture(const QString& name) const;
     // The colours of the one-disc view: the skin's, or black on white for printing.

@@ -1,12 +1,12 @@
 // The main window's look: layout of the one-disc view and the skin.
 #include "mainwin/discview.h"
 #include "mainwin/layout/mainlayout.h"
-#include "skins/ui/elidedlabel.h"
 #include "mainwin/ui/mainwindow.h"
 #include "mainwin/ui/picturebutton.h"
 #include "mainwin/ui/thumbframe.h"
 #include "shell/services.h"
 #include "skins/skinstate.h"
+#include "skins/ui/elidedlabel.h"
 #include "skins/ui/skinwindow.h"
 #include "skins/ui/windowskinner.h"
 #include "store/catalogue.h"
@@ -285,14 +285,34 @@ void MainWindow::BuildSkinsMenu() {
     m_skinsMenu->clear();
     auto* group = new QActionGroup(m_skinsMenu);
     const QStringList names = ListSkinNames(SkinsFolder());
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        QAction* item = m_skinsMenu->addAction(names[i]);
-        item->setObjectName(QStringLiteral("mnuSkin%1").arg(i));
-        item->setCheckable(true);
-        item->setChecked(IsCurrentSkin(names[i], CurrentSkin().SkinPath));
-        group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, i] { chooseSkin(static_cast<int>(i)); });
-    }
+    for (const QString& name : names)
+        addSkinItem(name, group)->setChecked(IsCurrentSkin(name, CurrentSkin().SkinPath));
+}
+
+QAction* MainWindow::addSkinItem(const QString& name, QActionGroup* group) {
+    const int index = static_cast<int>(m_skinsMenu->actions().size());
+    QAction* item = m_skinsMenu->addAction(name);
+    item->setObjectName(QStringLiteral("mnuSkin%1").arg(index));
+    item->setCheckable(true);
+    if (group) group->addAction(item);
+    connect(item, &QAction::triggered, this, [this, index] { chooseSkin(index); });
+    return item;
+}
+
+QStringList MainWindow::skinMenuNames() const {
+    QStringList names;
+    for (const QAction* item : m_skinsMenu->actions()) names << item->text();
+    return names;
+}
+
+void MainWindow::ChooseInstalledSkin(const QString& name) {
+    const QList<QAction*> items = m_skinsMenu->actions();
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items[i]->text() == name) return chooseSkin(static_cast<int>(i));
+    QActionGroup* group =
+        items.isEmpty() ? new QActionGroup(m_skinsMenu) : items.first()->actionGroup();
+    addSkinItem(name, group);
+    chooseSkin(static_cast<int>(items.size()));
 }
 
 void MainWindow::chooseSkin(int index) {
