@@ -86,4 +86,12 @@ inline constexpr SiteAddressSetting TrailerHostSite{
     QLatin1StringView("TrailerHostSite"), QLatin1StringView("https://www.movie-list.com")};
 inline constexpr SiteAddressSetting VendorSite{QLatin1StringView("VendorSite"),
                                                QLatin1StringView("https://www.shelvio.com")};
+// The installer at the vendor's site (its detached signature beside it, the name + ".sig"),
+// and the vendor's Ed25519 public key (base64) that signature must verify with. Not set, the
+// built-in values hold; a test site sets its own key.
+inline constexpr TextSetting InstallerFile{QLatin1StringView("InstallerFile"),
+                                           QLatin1StringView("Shelvio-setup.run")};
+inline constexpr TextSetting VendorKey{
+    QLatin1StringView("VendorKey"),
+    QLatin1StringView("3mJN8CencSDiO0fLLigxEKbevsQ1kgIuCakFVf2HRsc=")};
 }  // namespace setting

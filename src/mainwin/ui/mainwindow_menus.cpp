@@ -129,7 +129,9 @@ void MainWindow::createMenus() {
                 ShellOpen(QStringLiteral("ShelvioHelp.pdf"), ProgramFolder(),
                           QStringLiteral("Open"), 1);
             });
-    addItem(help, QStringLiteral("mnuHelpDR"), QStringLiteral("&Detect && Repair"), {}, later);
-    addItem(help, QStringLiteral("mnuHelpUpdate"), QStringLiteral("Auto &Update..."), {}, later);
+    connect(addItem(help, QStringLiteral("mnuHelpDR"), QStringLiteral("&Detect && Repair")),
+            &QAction::triggered, this, [this] { runCommand(m_dialogs.detectRepair); });
+    connect(addItem(help, QStringLiteral("mnuHelpUpdate"), QStringLiteral("Auto &Update...")),
+            &QAction::triggered, this, [this] { runCommand(m_dialogs.update); });
     addItem(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About Shelvio..."), {}, later);
 }
