@@ -91,6 +91,7 @@ void UpdateWindow::createControls() {
     m_lBytes = MakeLabel(QStringLiteral("lBytes"), QStringLiteral("Bytes read:"), m_fraDL);
     m_lblBytes = MakeLabel(QStringLiteral("lblBytes"), QString(), m_fraDL);
     m_lblBytes->setWordWrap(true);
+    m_lblBytes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_Shape1 = new QFrame(m_fraDL);
     m_Shape1->setObjectName(QStringLiteral("Shape1"));
     m_Shape1->setFrameShape(QFrame::Box);
@@ -119,36 +120,47 @@ void UpdateWindow::createControls() {
 
 void UpdateWindow::placeControls() {
     const QRect inner = contentsRect();
-    const auto at = [this](QWidget* widget, int left, int top, int width, int height) {
-        widget->setGeometry(pixelsWide(left), pixelsHigh(top), pixelsWide(width),
-                            pixelsHigh(height));
+    // Places in twips: inside the skinned frame for the window's own controls, inside their
+    // frame for the others.
+    const auto at = [this, &inner](QWidget* widget, int left, int top, int width, int height) {
+        const QPoint origin = widget->parentWidget() == this ? inner.topLeft() : QPoint();
+        widget->setGeometry(
+            QRect(pixelsWide(left), pixelsHigh(top), pixelsWide(width), pixelsHigh(height))
+                .translated(origin));
     };
-    const int frameWidth = 6200;
-    at(m_lCheck, 120, 150, 3500, 285);
-    at(m_cbCheck, 3700, 100, 2620, 330);
+    const int frameWidth = 6260;
+    at(m_lCheck, 120, 120, 3900, 285);
+    at(m_cbCheck, 4060, 60, 2320, 330);
 
-    at(m_fraCurr, 120, 560, frameWidth, 900);
-    at(m_lCVer, 200, 300, 900, 250);
-    at(m_lblCver, 1100, 300, 1400, 250);
-    at(m_lCDate, 2600, 300, 700, 250);
-    at(m_lblCDate, 3300, 300, 2800, 250);
+    at(m_fraCurr, 120, 480, frameWidth, 780);
+    at(m_lCVer, 200, 330, 900, 250);
+    at(m_lblCver, 1100, 330, 1400, 250);
+    at(m_lCDate, 2600, 330, 700, 250);
+    at(m_lblCDate, 3300, 330, 2800, 250);
 
-    at(m_fraLate, 120, 1560, frameWidth, 2500);
-    at(m_lLVer, 200, 300, 900, 250);
-    at(m_lblLVer, 1100, 300, 1400, 250);
-    at(m_lLDate, 2600, 300, 700, 250);
-    at(m_lblLDate, 3300, 300, 2800, 250);
-    at(m_txtDesc, 200, 650, frameWidth - 400, 1720);
+    at(m_fraLate, 120, 1340, frameWidth, 2380);
+    at(m_lLVer, 200, 330, 900, 250);
+    at(m_lblLVer, 1100, 330, 1400, 250);
+    at(m_lLDate, 2600, 330, 700, 250);
+    at(m_lblLDate, 3300, 330, 2800, 250);
+    at(m_txtDesc, 200, 680, frameWidth - 400, 1580);
 
-    at(m_fraDL, 120, 4160, frameWidth, 1150);
-    at(m_lBytes, 200, 300, 1100, 250);
-    at(m_lblBytes, 1300, 260, frameWidth - 1500, 420);
-    at(m_Shape1, 200, 720, frameWidth - 400, 300);
+    at(m_fraDL, 120, 3800, frameWidth, 1160);
+    at(m_lBytes, 200, 330, 1100, 250);
+    if (m_Shape1->isHidden())  // the package manager's note in place of the progress
+        at(m_lblBytes, 200, 330, frameWidth - 400, 760);
+    else
+        at(m_lblBytes, 1300, 330, frameWidth - 1500, 400);
+    at(m_Shape1, 200, 760, frameWidth - 400, 280);
 
-    const int buttonTop = std::max(inner.height() - pixelsHigh(405) - 12, pixelsHigh(5420));
-    m_VerHistory->setGeometry(pixelsWide(120), buttonTop + 6, pixelsWide(2000), pixelsHigh(300));
-    m_cmdUpdt->setGeometry(inner.width() - 2 * 90 - 14, buttonTop, 86, 27);
-    m_cmdCancel->setGeometry(inner.width() - 90 - 8, buttonTop, 86, 27);
+    const QSize button(86, 27);
+    const int buttonTop = inner.bottom() - button.height() - 8;
+    m_VerHistory->setGeometry(inner.left() + pixelsWide(120), buttonTop + 5, pixelsWide(2000),
+                              pixelsHigh(300));
+    m_cmdUpdt->setGeometry(inner.right() - 2 * button.width() - 16, buttonTop, button.width(),
+                           button.height());
+    m_cmdCancel->setGeometry(inner.right() - button.width() - 8, buttonTop, button.width(),
+                             button.height());
     if (m_pBar->height() != m_Shape1->height() - 2)
         m_pBar->setGeometry(1, 1, m_pBar->width(), std::max(m_Shape1->height() - 2, 0));
 }
@@ -193,11 +205,14 @@ void UpdateWindow::showMode() {
     // A copy the package manager installed is updated by it: no download is offered.
     const bool packaged = IsPackageManagedInstall(m_hooks.programPath);
     m_cmdUpdt->setVisible(!(m_offering && packaged));
+    m_lBytes->setVisible(!(m_offering && packaged));
+    m_Shape1->setVisible(!(m_offering && packaged));
     if (m_offering && packaged) {
         m_fraDL->setEnabled(true);
         m_lblBytes->setEnabled(true);
         m_lblBytes->setText(QString(kPackageManagerText));
     }
+    placeControls();
 }
 
 void UpdateWindow::EnableLatest(bool enable) {
