@@ -35,7 +35,9 @@ void UpdateDownload::BeginDownload(const QUrl& url, const QString& saveFile) {
     m_saveFile = saveFile;
     m_began = true;
     m_sinceProgress.invalidate();
+    m_starting = true;
     m_fetcher.start({.address = url, .sizeLimit = m_sizeLimit, .timeLimit = m_timeLimit});
+    m_starting = false;
 }
 
 void UpdateDownload::CancelDownload(const QString& saveFile) {
@@ -57,6 +59,10 @@ void UpdateDownload::finished(const FetchResult& result) {
         case Outcome::Cancelled:
             return;
         case Outcome::Refused:
+            if (!m_starting) {  // a redirect off the web or down to HTTP, later on
+                Q_EMIT DownloadError(m_saveFile);
+                return;
+            }
             Services().showMessage({.icon = MessageIcon::Critical,
                                     .title = UpdateErrorTitle(),
                                     .text = DownloadStartErrorText(result.errorText)});

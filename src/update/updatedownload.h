@@ -49,6 +49,7 @@ private:
     qint64 m_sizeLimit;
     std::chrono::milliseconds m_timeLimit;
     bool m_began = false;
+    bool m_starting = false;  // inside BeginDownload: a refusal means it could not start
     QElapsedTimer m_sinceProgress;
 };
 

@@ -209,6 +209,20 @@ TEST_F(UpdateDownloadTest, DownloadsThatEndWithoutTheWholeFileAreErrors) {
     }
 }
 
+TEST_F(UpdateDownloadTest, ARedirectDownFromHttpsIsAnErrorNotAStartFailure) {
+    WebFixture secure(WebFixture::Https);
+    secure.answer(u"/setup",
+                  {.status = 302, .headers = {{"Location", site.url(u"/setup").toEncoded()}}});
+    site.answer(u"/setup", {.body = "#!/bin/sh\n"});
+    UpdateDownload download;
+    QSignalSpy error(&download, &UpdateDownload::DownloadError);
+    download.BeginDownload(secure.url(u"/setup"), saveFile());
+    ASSERT_TRUE(error.wait(10'000));
+    EXPECT_TRUE(services().messages.empty());
+    EXPECT_TRUE(site.requests().isEmpty());
+    EXPECT_FALSE(exists(saveFile()));
+}
+
 TEST_F(UpdateDownloadTest, AnAddressThatCannotBeFetchedIsACriticalMessage) {
     UpdateDownload download;
     download.BeginDownload(QUrl(QStringLiteral("ftp://127.0.0.1/Shelvio-setup.run")), saveFile());

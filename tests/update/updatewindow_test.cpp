@@ -1,9 +1,9 @@
 #include "update/ui/updatewindow.h"
 
+#include "mainwindowfixture.h"
 #include "shell/programfolder.h"
 #include "shell/settingnames.h"
 #include "shell/settings.h"
-#include "mainwindowfixture.h"
 #include "signedinstaller.h"
 #include "skins/skinstate.h"
 #include "skins/ui/skinnedbutton.h"

@@ -258,6 +258,7 @@ void UpdateWindow::updateClicked() {
         m_cmdCancel->setText(QStringLiteral("&Cancel"));
         Services().setBusyPointer(true);
         m_download.BeginDownload(InstallerUrl(), InstallerSavePath());
+        if (!m_download.isRunning()) Services().resetPointer();  // it could not start
         return;
     }
     EnableLatest(false);
