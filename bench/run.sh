@@ -21,7 +21,7 @@ shift
 # The store's benchmarks come first and must be there; the window benchmarks are left out
 # when they were not built.
 programs=()
-for name in store_bench mainwin_bench dvdmenu_bench editor_bench settings_bench lending_bench search_bench lookup_bench trailer_bench output_bench print_bench; do
+for name in store_bench mainwin_bench dvdmenu_bench editor_bench settings_bench lending_bench search_bench lookup_bench update_bench trailer_bench output_bench print_bench; do
     program="$build/bench/$name"
     if [ -x "$program" ]; then
         programs+=("$program")
@@ -101,6 +101,8 @@ awk '
     $1 ~ /^KeysetOpen/ { keyset = $2; keysetUnit = $3 }
     $1 ~ /^RawIdsInTitleOrder/ { raw = $2; rawUnit = $3 }
     $1 ~ /^StartupToFirstDisc/ { against("StartupToFirstDisc", 1000, 0) }
+    $1 ~ /^StartupWithoutUpdateCheck/ { withoutCheck = milliseconds($2, $3) }
+    $1 ~ /^StartupWithUpdateCheck/ { withCheck = milliseconds($2, $3) }
     $1 ~ /^NextDVD/ {
         counters()
         against("NextDVD", 8, 2)
@@ -148,6 +150,9 @@ awk '
     }
     $1 ~ /^PrintHistory20000/ { against("PrintHistory20000", 5000, 0) }
     END {
+        if (withoutCheck != "" && withCheck != "")
+            printf "StartupWithUpdateCheck: %.0f ms, %+.0f ms against the start without it (target: at most +50 ms) %s\n",
+                withCheck, withCheck - withoutCheck, verdict(withCheck - withoutCheck <= 50)
         if (exportPeak > 0)
             printf "Exports: peak resident memory %.1f MB (target: under 250 MB) %s\n", exportPeak,
                 verdict(exportPeak < 250)

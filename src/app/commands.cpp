@@ -9,6 +9,8 @@
 #include "mainwin/discview.h"
 #include "mainwin/ui/mainwindow.h"
 #include "search/ui/searchwindow.h"
+#include "update/ui/detectrepair.h"
+#include "update/ui/updatewindow.h"
 
 #include <QLineEdit>
 
@@ -63,6 +65,8 @@ void ConnectMainWindowCommands(MainWindow& main, Catalogue& catalogue) {
     dialogs.history = [&main, &catalogue] { ShowHistoryWindow(main, catalogue); };
     dialogs.trailers = [&main, &catalogue] { FindTrailersForShownDisc(main, catalogue); };
     dialogs.about = [&main] { ShowAbout(&main); };
+    dialogs.update = [&main] { ShowUpdateWindow(main); };
+    dialogs.detectRepair = [&main] { DetectAndRepair(main); };
     dialogs.settings = [&main, &catalogue] {
         // Already open without a catalogue: that window comes forward, not a second one.
         if (SettingsWindow* open = shownSettingsWindow(main)) {

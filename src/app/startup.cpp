@@ -10,6 +10,7 @@
 #include "skins/skinstate.h"
 #include "store/catalogue.h"
 #include "update/schedule.h"
+#include "update/ui/updatewindow.h"
 #include "update/version.h"
 #include "update/versioncheck.h"
 
@@ -42,18 +43,26 @@ std::unique_ptr<MainWindow> RunStartup() {
     UpdateFlags& flags = UpdateState();
     ApplyUpdateSchedule(flags, QDateTime::currentDateTime());
     if (!flags.NoUpdate) StartupUpdateCheck(flags, step);
-    // A newer version would open the updater window here; it arrives with the updater.
+    // A newer version opens the updater in place of the main window, which follows on Cancel.
+    const bool offerUpdate = !flags.NoUpdate && !flags.SiteUnreachable;
 
     splash.close();
     auto main = std::make_unique<MainWindow>(TheCatalogue());
     ConnectMainWindowCommands(*main, TheCatalogue());
     main->Initialise();
-    main->show();
-    main->activateWindow();
-    if (setting::View.read() == settingvalue::ViewThumb) main->ShowThumbView();
-    // Without a catalogue the main window opens empty and the settings window follows it,
-    // on the database path. (An empty catalogue shows no disc either, and needs nothing.)
-    if (!main->selection().shownDisc() && !TheCatalogue().isAvailable())
-        OpenSettingsOnDatabasePath(*main, TheCatalogue());
+    const auto showMain = [window = main.get()] {
+        window->show();
+        window->activateWindow();
+        if (setting::View.read() == settingvalue::ViewThumb) window->ShowThumbView();
+        // Without a catalogue the main window opens empty and the settings window follows
+        // it, on the database path. (An empty catalogue shows no disc either, and needs
+        // nothing.)
+        if (!window->selection().shownDisc() && !TheCatalogue().isAvailable())
+            OpenSettingsOnDatabasePath(*window, TheCatalogue());
+    };
+    if (offerUpdate)
+        OpenUpdaterAtStartup(*main, showMain);
+    else
+        showMain();
     return main;
 }

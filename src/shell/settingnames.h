@@ -89,4 +89,12 @@ inline constexpr SiteAddressSetting VendorSite{QLatin1StringView("VendorSite"),
 // Where the About box sends a user who needs help: a web page (a bare host name means HTTPS).
 inline constexpr SiteAddressSetting SupportSite{
     QLatin1StringView("SupportSite"), QLatin1StringView("https://www.shelvio.com/support")};
+// The installer at the vendor's site (its detached signature beside it, the name + ".sig"),
+// and the vendor's Ed25519 public key (base64) that signature must verify with. Not set, the
+// built-in values hold; a test site sets its own key.
+inline constexpr TextSetting InstallerFile{QLatin1StringView("InstallerFile"),
+                                           QLatin1StringView("Shelvio-setup.run")};
+inline constexpr TextSetting VendorKey{
+    QLatin1StringView("VendorKey"),
+    QLatin1StringView("3mJN8CencSDiO0fLLigxEKbevsQ1kgIuCakFVf2HRsc=")};
 }  // namespace setting

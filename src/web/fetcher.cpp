@@ -125,8 +125,15 @@ void Fetcher::checkLength() {
 
 void Fetcher::readBody() {
     if (!m_reply) return;
-    m_result.body += m_reply->read(m_request.sizeLimit + 1 - m_result.body.size());
-    if (m_result.body.size() > m_request.sizeLimit) endTooLarge();
+    const QByteArray arrived = m_reply->read(m_request.sizeLimit + 1 - m_result.body.size());
+    m_result.body += arrived;
+    if (m_result.body.size() > m_request.sizeLimit) return endTooLarge();
+    if (arrived.isEmpty()) return;
+    // A redirect's or an error's own page is no progress of the answer.
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status >= 300) return;
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    Q_EMIT progress(m_result.body.size(), length.isValid() ? length.toLongLong() : -1);
 }
 
 void Fetcher::replyFinished() {

@@ -87,6 +87,9 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void finished(const FetchResult& result);
+    // Bytes of the answer received so far, and its announced length (-1 when the site sent
+    // none), each time more bytes of a success answer arrive.
+    void progress(qint64 received, qint64 total);
 
 private:
     void send(const QUrl& address, const std::optional<QByteArray>& postBody);

@@ -9,6 +9,7 @@
 #include "skins/skinstate.h"
 #include "store/catalogue.h"
 #include "update/schedule.h"
+#include "webfixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -175,6 +176,61 @@ TEST_F(StartupTest, AnInstalledSkinIsAppendedToTheSkinsMenuOnceAndApplied) {
     menu().last()->trigger();
     EXPECT_EQ(ReadSetting(setting::Skin), night);
     EXPECT_TRUE(services().messages.empty());
+}
+
+QWidget* shownUpdater() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1StringView("frmUpdate") && w->isVisible()) return w;
+    return nullptr;
+}
+
+TEST_F(StartupTest, ANewerVersionOpensTheUpdaterInPlaceOfTheMainWindowUntilCancel) {
+    WebFixture site;
+    site.answer(u"/Shelvio.txt", {.body = "9.99\r\nFaster covers.\r\n"});
+    CreateSettingsKey();
+    WriteSetting(setting::VendorSite, site.siteUrl());
+    UpdateState() = {};
+
+    m_main = RunStartup();
+
+    QWidget* updater = shownUpdater();
+    ASSERT_NE(updater, nullptr);
+    EXPECT_FALSE(updater->isModal());
+    EXPECT_FALSE(m_main->isVisible());
+    updater->findChild<QAbstractButton*>(QStringLiteral("cmdCancel"))->click();
+    EXPECT_TRUE(m_main->isVisible());
+    EXPECT_EQ(shownUpdater(), nullptr);
+
+    // Help > Auto Update opens it again, modal over the main window.
+    // (The window checks the site before it shows, so it is waited for.)
+    bool wasModal = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, m_main.get(), [&] {
+        QWidget* again = shownUpdater();
+        if (!again) return;
+        poll.stop();
+        wasModal = again->isModal();
+        again->findChild<QAbstractButton*>(QStringLiteral("cmdCancel"))->click();
+    });
+    poll.start(20);
+    QAction* autoUpdate = m_main->findChild<QAction*>(QStringLiteral("mnuHelpUpdate"));
+    ASSERT_NE(autoUpdate, nullptr);
+    EXPECT_TRUE(autoUpdate->isEnabled());
+    autoUpdate->trigger();
+    EXPECT_TRUE(wasModal);
+    EXPECT_TRUE(m_main->findChild<QAction*>(QStringLiteral("mnuHelpDR"))->isEnabled());
+    for (const auto& m : services().messages) ADD_FAILURE() << qPrintable(m.text);
+}
+
+TEST_F(StartupTest, WithoutANewerVersionTheMainWindowOpensAndNoUpdater) {
+    WebFixture site;
+    site.answer(u"/Shelvio.txt", {.status = 404, .body = "<!DOCTYPE html>\n<html></html>"});
+    CreateSettingsKey();
+    WriteSetting(setting::VendorSite, site.siteUrl());
+    UpdateState() = {};
+    m_main = RunStartup();
+    EXPECT_TRUE(m_main->isVisible());
+    EXPECT_EQ(shownUpdater(), nullptr);
 }
 
 // A catalogue of one disc whose path is not the one stored: the stored DBPath names a file

@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -171,10 +173,29 @@ void WebFixture::serve(QTcpSocket* socket, const WebRequest& request) {
     const WebAnswer& answer = found ? *found : kNotFound;
     if (answer.silent) return;
     const QByteArray bytes = httpAnswer(answer);
-    auto send = [socket, bytes] {
-        socket->write(bytes);
-        socket->disconnectFromHost();
+    const qsizetype headSize = bytes.size() - answer.body.size();
+    // The pieces to send: the head with the body's first piece, then the others.
+    QList<QByteArray> pieces;
+    const int count = std::max(answer.chunks, 1);
+    const qsizetype pieceSize = (answer.body.size() + count - 1) / count;
+    for (int i = 0; i < count; ++i) {
+        QByteArray piece = answer.body.mid(i * pieceSize, pieceSize);
+        if (i == 0) piece.prepend(bytes.left(headSize));
+        pieces.append(piece);
+    }
+    if (answer.closeAfterChunks >= 0)
+        pieces.resize(std::min<qsizetype>(answer.closeAfterChunks, pieces.size()));
+    auto sendFrom = std::make_shared<std::function<void(qsizetype)>>();
+    *sendFrom = [socket, pieces, interval = answer.chunkInterval,
+                 weak = std::weak_ptr(sendFrom)](qsizetype next) {
+        if (next < pieces.size()) socket->write(pieces[next]);
+        if (next + 1 >= pieces.size()) {
+            socket->disconnectFromHost();
+            return;
+        }
+        QTimer::singleShot(interval, socket, [self = weak.lock(), next] { (*self)(next + 1); });
     };
+    auto send = [sendFrom] { (*sendFrom)(0); };
     if (answer.delay.count() > 0)
         QTimer::singleShot(answer.delay, socket, send);
     else

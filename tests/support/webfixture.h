@@ -21,6 +21,7 @@
 //   site.answerPrefix("/gen/movies/", {.body = jpeg, .contentType = "image/jpeg"});
 //   site.answer("/slow", {.body = "late", .delay = 500ms});
 //   site.answer("/never", {.silent = true});
+//   site.answer("/big", {.body = bytes, .chunks = 20, .chunkInterval = 30ms});
 //   WriteSetting(setting::CatalogueSite, site.siteUrl());
 //   WebFixture secure(WebFixture::Https);  // "https://127.0.0.1:<port>", trusted by this process
 //
@@ -36,6 +37,11 @@ struct WebAnswer {
     std::chrono::milliseconds delay{0};                   // waited before answering
     bool silent = false;                                  // reads the request, never answers
     bool sendsLength = true;  // false: no Content-Length, the closed connection ends the body
+    // A slow body: sent in this many pieces, chunkInterval apart (the head with the first).
+    int chunks = 1;
+    std::chrono::milliseconds chunkInterval{0};
+    // The connection closes after this many pieces, the rest of the announced body unsent.
+    int closeAfterChunks = -1;
 };
 
 struct WebRequest {

@@ -124,6 +124,7 @@ public:
         std::function<void()> print;
         std::function<void()> trailers;  // Ctrl+T, the film-strip button, the remote's key
         std::function<void()> about;
+        std::function<void()> update, detectRepair;  // Help > Auto Update, Detect and Repair
     };
     void setDialogs(Dialogs dialogs) { m_dialogs = std::move(dialogs); }
     Dialogs& dialogs() { return m_dialogs; }

@@ -42,8 +42,6 @@ void MainWindow::ExportWebPage(bool dhtml) {
 
 void MainWindow::createMenus() {
     QMenuBar* bar = menuBar();
-    constexpr bool later = false;
-
     QMenu* file = addMenu(bar, nullptr, QStringLiteral("mnuFile"), QStringLiteral("&File"));
     connect(addItem(file, QStringLiteral("mnuFileNew"), QStringLiteral("&New DVD"),
                     QKeySequence(QStringLiteral("Ctrl+N"))),
@@ -129,8 +127,10 @@ void MainWindow::createMenus() {
                 ShellOpen(QStringLiteral("ShelvioHelp.pdf"), ProgramFolder(),
                           QStringLiteral("Open"), 1);
             });
-    addItem(help, QStringLiteral("mnuHelpDR"), QStringLiteral("&Detect && Repair"), {}, later);
-    addItem(help, QStringLiteral("mnuHelpUpdate"), QStringLiteral("Auto &Update..."), {}, later);
+    connect(addItem(help, QStringLiteral("mnuHelpDR"), QStringLiteral("&Detect && Repair")),
+            &QAction::triggered, this, [this] { runCommand(m_dialogs.detectRepair); });
+    connect(addItem(help, QStringLiteral("mnuHelpUpdate"), QStringLiteral("Auto &Update...")),
+            &QAction::triggered, this, [this] { runCommand(m_dialogs.update); });
     connect(addItem(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About Shelvio...")),
             &QAction::triggered, this, [this] { runCommand(m_dialogs.about); });
 }
