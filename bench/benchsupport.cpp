@@ -5,6 +5,10 @@
 #include "store/recordset.h"
 
 #include <QDate>
+#include <QEventLoop>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTimer>
 
 #include <QFile>
 
@@ -91,6 +95,31 @@ Status addLoans(Connection& connection, qint64 count) {
         if (Status s = connection.Execute(sql); !s) return s;
     }
     return {};
+}
+
+bool startProgramOnce(benchmark::State& state, const QString& path) {
+    constexpr int kStartTimeoutMs = 60000;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SHELVIO_QUIT_AFTER_START"), QStringLiteral("1"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    QEventLoop loop;
+    QObject::connect(&program, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&program, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kStartTimeoutMs, &loop, &QEventLoop::quit);
+    program.start(path, QStringList());
+    loop.exec();
+    const bool finished = program.state() == QProcess::NotRunning;
+    if (finished && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0)
+        return true;
+    if (!finished) program.kill();
+    program.waitForFinished();
+    fail(state, QStringLiteral("%1 %2 (exit code %3): %4")
+                    .arg(path, finished ? QStringLiteral("failed") : QStringLiteral("never ended"))
+                    .arg(program.exitCode())
+                    .arg(QString::fromLocal8Bit(program.readAll()).left(500)));
+    return false;
 }
 
 }  // namespace bench

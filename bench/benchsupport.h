@@ -34,4 +34,10 @@ Status addLoans(Connection& connection, qint64 count);
 // The discs with the first `count` ids, by title: the selection the main window would show.
 Selection firstDiscs(qint64 count);
 
+// One start of the program at `path` to its first disc drawn (it quits then: the
+// SHELVIO_QUIT_AFTER_START rule). The event loop runs meanwhile, so that a site of the
+// benchmark's own answers the program; a program that shows a box waits for a click, and the
+// time limit of a minute catches it. False, after fail(), when it did not end well.
+bool startProgramOnce(benchmark::State& state, const QString& path);
+
 }  // namespace bench

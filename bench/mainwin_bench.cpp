@@ -23,8 +23,6 @@ namespace {
 
 using namespace bench;
 
-constexpr int kStartTimeoutMs = 60000;
-
 // The catalogue open and the main window shown on its first disc, skin loaded, as start-up
 // leaves them, and drawn full screen with its cover and stars.
 bool showMainWindow(benchmark::State& state, ShownMainWindow& shown) {
@@ -169,25 +167,8 @@ BENCHMARK(TypeAheadKey)->Unit(benchmark::kMillisecond)->UseRealTime();
 // check is off, so no network wait is included.
 void StartupToFirstDisc(benchmark::State& state) {
     if (!catalogueFileExists(state)) return;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("SHELVIO_QUIT_AFTER_START"), QStringLiteral("1"));
-    const auto runOnce = [&state, &environment] {
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QStringLiteral(SHELVIO_PROGRAM), QStringList());
-        // A program that shows a box waits for a click: the time limit catches it.
-        const bool finished = program.waitForFinished(kStartTimeoutMs);
-        if (finished && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0)
-            return true;
-        if (!finished) program.kill();
-        program.waitForFinished();
-        fail(state, QStringLiteral("%1 %2 (exit code %3): %4")
-                        .arg(QStringLiteral(SHELVIO_PROGRAM),
-                             finished ? QStringLiteral("failed") : QStringLiteral("never ended"))
-                        .arg(program.exitCode())
-                        .arg(QString::fromLocal8Bit(program.readAll()).left(500)));
-        return false;
+    const auto runOnce = [&state] {
+        return startProgramOnce(state, QStringLiteral(SHELVIO_PROGRAM));
     };
     // The first start after a build pays for reading the program from disc; not timed.
     if (!runOnce()) return;

@@ -20,32 +20,8 @@ namespace {
 
 using namespace bench;
 
-constexpr int kStartTimeoutMs = 60000;
-
-// One start to the first disc drawn. The event loop runs meanwhile, so that the site answers.
 bool startOnce(benchmark::State& state) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("SHELVIO_QUIT_AFTER_START"), QStringLiteral("1"));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    QEventLoop loop;
-    QObject::connect(&program, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&program, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(kStartTimeoutMs, &loop, &QEventLoop::quit);
-    program.start(QStringLiteral(SHELVIO_PROGRAM), QStringList());
-    loop.exec();
-    const bool finished = program.state() == QProcess::NotRunning;
-    if (finished && program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0)
-        return true;
-    if (!finished) program.kill();
-    program.waitForFinished();
-    fail(state, QStringLiteral("%1 %2 (exit code %3): %4")
-                    .arg(QStringLiteral(SHELVIO_PROGRAM),
-                         finished ? QStringLiteral("failed") : QStringLiteral("never ended"))
-                    .arg(program.exitCode())
-                    .arg(QString::fromLocal8Bit(program.readAll()).left(500)));
-    return false;
+    return startProgramOnce(state, QStringLiteral(SHELVIO_PROGRAM));
 }
 
 void timeStarts(benchmark::State& state) {

@@ -6,15 +6,12 @@
 #include "shell/ui/splashwindow.h"
 #include "skins/ui/dialogcontrols.h"
 #include "skins/ui/dialogskin.h"
+#include "skins/ui/linklabel.h"
 #include "skins/ui/skinnedbutton.h"
 #include "update/version.h"
 
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPixmap>
-
-#include <functional>
 
 namespace {
 
@@ -26,38 +23,6 @@ constexpr int kHeightTwips = 3000;
 constexpr QRect kLogo(12, 12, 100, 100);
 constexpr int kTextLeft = 128;
 constexpr QSize kButton(81, 27);
-
-// A label that opens its address on a click, or on Enter or the space bar when it has the
-// focus, as a link does.
-class LinkLabel final : public QLabel {
-public:
-    LinkLabel(const QString& name, QWidget* parent) : QLabel(parent) {
-        setObjectName(name);
-        setTextFormat(Qt::PlainText);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
-        QFont underlined = font();
-        underlined.setUnderline(true);
-        setFont(underlined);
-    }
-    std::function<void()> clicked;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        QLabel::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-            clicked)
-            clicked();
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        const int key = event->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && clicked) {
-            clicked();
-            return;
-        }
-        QLabel::keyPressEvent(event);
-    }
-};
 
 }  // namespace
 
@@ -101,7 +66,7 @@ void AboutWindow::createControls() {
     m_lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_lblSupport = MakeLabel(QStringLiteral("lblSupport"), QStringLiteral("Support:"), this);
-    auto* link = new LinkLabel(QStringLiteral("lnkSupport"), this);
+    auto* link = new LinkLabel(QStringLiteral("lnkSupport"), QString(), this);
     const QString address = supportAddress();
     link->setText(address);
     link->setToolTip(address);

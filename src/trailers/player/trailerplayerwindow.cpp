@@ -4,12 +4,12 @@
 #include "shell/services.h"
 #include "shell/ui/windowplacement.h"
 #include "skins/ui/dialogcontrols.h"
+#include "skins/ui/linklabel.h"
 #include "skins/ui/skinnedbutton.h"
 #include "trailers/trailerrules.h"
 #include "trailers/ui/trailerplayer.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QWebEngineDownloadRequest>
@@ -17,8 +17,6 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineView>
-
-#include <functional>
 
 using trailers::TwipsSize;
 
@@ -55,24 +53,6 @@ protected:
         const QString scheme = url.scheme().toLower();
         return scheme == QLatin1StringView("http") || scheme == QLatin1StringView("https") ||
                url == QUrl(QStringLiteral("about:blank"));
-    }
-};
-
-// A label that acts on a click, as a link does.
-class ClickableLabel final : public QLabel {
-public:
-    ClickableLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
-        setTextFormat(Qt::PlainText);
-        setCursor(Qt::PointingHandCursor);
-    }
-    std::function<void()> clicked;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        QLabel::mouseReleaseEvent(event);
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-            clicked)
-            clicked();
     }
 };
 
@@ -140,14 +120,15 @@ void TrailerPlayerWindow::createControls() {
 
     m_lTitle = MakeLabel(QStringLiteral("lTitle"), QString(), this);
 
-    auto* setAsDefaultLink = new ClickableLabel(QStringLiteral("Set As Default"), this);
-    setAsDefaultLink->setObjectName(QStringLiteral("cmdSet"));
+    auto* setAsDefaultLink =
+        new LinkLabel(QStringLiteral("cmdSet"), QStringLiteral("Set As Default"), this);
+    // Enter stays the plain Cancel's: the link takes no focus.
+    setAsDefaultLink->setFocusPolicy(Qt::NoFocus);
     setAsDefaultLink->setToolTip(
         QStringLiteral("Set the currently playing trailer as the default trailer for the "
                        "current DVD"));
     QFont linkFont = setAsDefaultLink->font();
     linkFont.setBold(true);
-    linkFont.setUnderline(true);
     setAsDefaultLink->setFont(linkFont);
     setAsDefaultLink->adjustSize();
     setAsDefaultLink->clicked = [this] { setAsDefault(); };
