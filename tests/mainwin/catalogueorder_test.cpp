@@ -1,6 +1,7 @@
 // Titles with joined and accented letters, articles and digits, in the same order in every
 // list of discs.
 #include "mainwindowfixture.h"
+#include "orderedtitles.h"
 
 #include "lending/historylist.h"
 #include "mainwin/thumbs/thumbpager.h"
@@ -11,21 +12,9 @@
 
 namespace {
 
-// In catalogue order: letters file under the plain letters they are written with.
-const char* const kOrdered[] = {
-    "12 Angry Men", "2001: A Space Odyssey",
-    "Abyss, The",   "Æon Flux",
-    "Eclair",       "Éclair",
-    "Eden",         "Łódź Stories",
-    "Œdipus Rex",   "Ōkami",
-    "Øresund",      "Straße",
-    "The Matrix",   "zebra",
-    "Zoë's Story",
-};
-
 QStringList expectedTitles() {
     QStringList titles;
-    for (const char* title : kOrdered) titles << QString::fromUtf8(title);
+    for (const char* title : kTitlesInCatalogueOrder) titles << QString::fromUtf8(title);
     return titles;
 }
 
@@ -35,8 +24,9 @@ protected:
         CatalogueFixture::SetUp();
         // Added out of order, each lent once.
         const int order[] = {13, 3, 9, 0, 14, 6, 11, 1, 8, 4, 12, 2, 10, 5, 7};
+        static_assert(static_cast<int>(std::size(order)) == kTitlesInCatalogueOrderCount);
         for (const int i : order) {
-            const QString title = QString::fromUtf8(kOrdered[i]);
+            const QString title = QString::fromUtf8(kTitlesInCatalogueOrder[i]);
             const qint64 id = addDisc(title, 2000);
             runRaw(QStringLiteral("INSERT INTO history (title, chkname, chkout, chkin, dvdid) "
                                   "VALUES ('%1', 'Ann', '2026-01-01', '2026-01-02', %2)")

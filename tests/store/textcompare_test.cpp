@@ -1,5 +1,7 @@
 #include "store/textcompare.h"
 
+#include "orderedtitles.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,17 +43,7 @@ TEST(CatalogueText, TitlesFileUnderThePlainLettersTheyAreWrittenWith) {
     for (const auto& [title, key] : keys)
         EXPECT_EQ(TitleKey(std::string_view(title)), key) << title;
 
-    // Listed in catalogue order: every title before the next.
-    const char* ordered[] = {
-        "12 Angry Men", "2001: A Space Odyssey",
-        "Abyss, The",   "Æon Flux",
-        "Eclair",       "Éclair",
-        "Eden",         "Łódź Stories",
-        "Œdipus Rex",   "Ōkami",
-        "Øresund",      "Straße",
-        "The Matrix",   "zebra",
-        "Zoë's Story",
-    };
+    const auto& ordered = kTitlesInCatalogueOrder;
     for (size_t i = 0; i + 1 < std::size(ordered); ++i) {
         EXPECT_LT(CompareCatalogueText(ordered[i], ordered[i + 1]), 0)
             << ordered[i] << " before " << ordered[i + 1];
