@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -71,13 +72,15 @@ void PrintList10000(benchmark::State& state) {
 }
 BENCHMARK(PrintList10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The DVD list of every disc (target: at most 30 s, resident memory at most 300 MB).
+// The DVD list of 100,000 discs, every disc of a catalogue that size (target: at most 30 s,
+// resident memory at most 300 MB).
 void PrintList100000(benchmark::State& state) {
+    const qint64 discs = catalogueDiscs(state);
     Connection connection;
-    if (!openConnection(state, connection)) return;
+    if (discs == 0 || !openConnection(state, connection)) return;
     for (auto _ : state)
-        if (!printList(state, connection, output::ListPrint::Titles, Selection::CompleteList(),
-                       kExpectedDiscs))
+        if (!printList(state, connection, output::ListPrint::Titles, hundredThousandDiscs(discs),
+                       std::min<qint64>(discs, 100000)))
             break;
     state.counters["peak_MB"] = peakResidentMegabytes();
 }

@@ -60,6 +60,7 @@ void SearchFiveCriteria(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     ShownMainWindow shown;
     if (!openMainWindow(state, shown) || !holdsEveryDisc(state, shown)) return;
+    const qint64 discs = catalogueDiscs(state);
     int menus = 0;
     shown.window->dialogs().dvdMenu = [&menus] { ++menus; };
     double clickMs = 0, drawMs = 0;
@@ -86,8 +87,7 @@ void SearchFiveCriteria(benchmark::State& state) {
 
         found = shown.catalogue.mainRecordset().RecordCount();
         if (!noMessageShown(state)) break;
-        if (window.isVisible() || menus != menusBefore + 1 || found < 1 ||
-            found >= kExpectedDiscs ||
+        if (window.isVisible() || menus != menusBefore + 1 || found < 1 || found >= discs ||
             !shown.window->windowTitle().startsWith(
                 QStringLiteral("Shelvio:   Multiple Criteria"))) {
             fail(state, QStringLiteral("the search did not open its selection"));
