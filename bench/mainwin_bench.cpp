@@ -9,7 +9,6 @@
 #include "store/recordset.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
