@@ -108,11 +108,17 @@ private:
 
 // The program's resident memory after browsing 2,000 discs with Next (target: at most
 // 120 MB): started on the X display as a new user, it browses and prints its own VmRSS
-// (the SHELVIO_BENCH_BROWSE rule). First, so that the machine is as calm as it gets.
+// (the SHELVIO_BENCH_BROWSE rule). The counters anon_MB and file_MB split it into the
+// program's own data and the pages of the libraries it maps. First, so that the machine is
+// as calm as it gets.
 void ProgramMemory(benchmark::State& state) {
     constexpr int kBrowsed = 2000;
     if (!catalogueFileExists(state)) return;
-    static const QRegularExpression resident(QStringLiteral("VmRSS:\\s*(\\d+)\\s*kB"));
+    const auto megabytes = [](const QString& output, QLatin1StringView name) {
+        const QRegularExpression line(name + QStringLiteral(":\\s*(\\d+)\\s*kB"));
+        const QRegularExpressionMatch match = line.match(output);
+        return match.hasMatch() ? match.captured(1).toDouble() / 1024.0 : -1.0;
+    };
     for (auto _ : state) {
         const FreshUser user;
         if (!user.ready(state)) break;
@@ -121,13 +127,16 @@ void ProgramMemory(benchmark::State& state) {
         const std::optional<QByteArray> output =
             runProgram(state, QStringLiteral(SHELVIO_PROGRAM), environment);
         if (!output) break;
-        const QRegularExpressionMatch match = resident.match(QString::fromLocal8Bit(*output));
-        if (!match.hasMatch()) {
-            fail(state, QStringLiteral("the program printed no resident memory: ") +
-                            QString::fromLocal8Bit(*output).left(300));
+        const QString printed = QString::fromLocal8Bit(*output);
+        const double resident = megabytes(printed, QLatin1StringView("VmRSS"));
+        if (resident < 0) {
+            fail(state,
+                 QStringLiteral("the program printed no resident memory: ") + printed.left(300));
             break;
         }
-        state.counters["resident_MB"] = match.captured(1).toDouble() / 1024.0;
+        state.counters["resident_MB"] = resident;
+        state.counters["anon_MB"] = megabytes(printed, QLatin1StringView("RssAnon"));
+        state.counters["file_MB"] = megabytes(printed, QLatin1StringView("RssFile"));
     }
 }
 BENCHMARK(ProgramMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

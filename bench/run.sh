@@ -98,8 +98,10 @@ first=1
 for size in "${sizes[@]}"; do
     catalogue=$(catalogue_of "$size")
     echo "== $size discs: $catalogue"
+    number=10  # the results are named in the order the programs ran: the table's order
     for program in "${programs[@]}"; do
         name=$(basename "$program")
+        number=$((number + 1))
         if [ "$first" = 0 ] && [[ "$catalogue_free" == *" $name "* ]]; then continue; fi
         [ -n "$("$program" --benchmark_list_tests "${options[@]}" 2>/dev/null)" ] || continue
         ran=1
@@ -107,7 +109,7 @@ for size in "${sizes[@]}"; do
         SHELVIO_BENCH_CATALOGUE="$catalogue" "$program" \
             --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
             --benchmark_context=discs="$size" \
-            --benchmark_out="$results/$size-$name.json" --benchmark_out_format=json \
+            --benchmark_out="$results/$size-$number-$name.json" --benchmark_out_format=json \
             "${options[@]}" || code=$?
         if [ "$code" != 0 ]; then echo "FAILED $size $name $code" >>"$results/failed.txt"; fi
     done

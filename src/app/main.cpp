@@ -17,7 +17,8 @@ namespace {
 
 // The memory benchmark measures the program itself after browsing: it shows the next disc
 // `discs` times, as the Next button does, then prints its resident memory as the kernel
-// reports it ("VmRSS: 71234 kB").
+// reports it ("VmRSS: 71234 kB"), and what of it is the program's own data (RssAnon) and
+// what is mapped files (RssFile: the libraries' pages).
 void browseAndPrintMemory(MainWindow& main, int discs) {
     for (int i = 0; i < discs; ++i) {
         main.NextDVD(keycode::Right);
@@ -27,7 +28,8 @@ void browseAndPrintMemory(MainWindow& main, int discs) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) std::printf("%s\n", line.simplified().constData());
+        if (line.startsWith("VmRSS:") || line.startsWith("RssAnon:") || line.startsWith("RssFile:"))
+            std::printf("%s\n", line.simplified().constData());
     std::fflush(stdout);
 }
 
