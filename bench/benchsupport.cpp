@@ -76,6 +76,10 @@ qint64 catalogueDiscs(benchmark::State& state) {
     return 0;
 }
 
+bool catalogueHasCovers() {
+    return catalogueFacts() && catalogueFacts()->covers;
+}
+
 bool skippedWithoutCovers(benchmark::State& state) {
     if (!catalogueFileExists(state) || !catalogueFacts() || catalogueFacts()->covers) return false;
     state.SkipWithError("skipped: no covers");
@@ -154,7 +158,12 @@ Result<qint64> loanCount(const Connection& connection) {
     return count.Value(0).toLongLong();
 }
 
-Status addLoans(Connection& connection, qint64 count) {
+Status setLoanCount(Connection& connection, qint64 stored, qint64 wanted) {
+    if (stored > wanted)
+        return connection.Execute(QStringLiteral("DELETE FROM history WHERE id NOT IN "
+                                                 "(SELECT id FROM history ORDER BY id LIMIT %1)")
+                                      .arg(wanted));
+    const qint64 count = wanted - stored;
     const QDate first(1990, 1, 1);
     for (qint64 i = 0; i < count; ++i) {
         const QDate out = first.addDays(i);

@@ -23,6 +23,8 @@ bool catalogueFileExists(benchmark::State& state);
 // The number of discs in the catalogue, read once when first asked (the benchmarks compare
 // what they see with it); 0, and the benchmark failed, when it cannot be read.
 qint64 catalogueDiscs(benchmark::State& state);
+// Whether the catalogue's discs have covers (false when it cannot be read).
+bool catalogueHasCovers();
 // True, and the benchmark skipped with "skipped: no covers", when the catalogue's discs have
 // no covers (the generated catalogue of a million discs): benchmarks of covers mean nothing
 // there. bench/run.sh shows such a benchmark as skipped, not failed.
@@ -40,9 +42,11 @@ double peakResidentMegabytes();
 bool openConnection(benchmark::State& state, Connection& connection);
 // The loans in the lending history.
 Result<qint64> loanCount(const Connection& connection);
-// Adds `count` loans in the open transaction: older than the generated ones, half of them
-// returned, each lending one of the first thousand discs.
-Status addLoans(Connection& connection, qint64 count);
+// Makes the lending history hold `wanted` loans in the open transaction, from the `stored`
+// it holds: the missing ones added, older than the generated ones, half of them returned,
+// each lending one of the first thousand discs; or the newest beyond `wanted` deleted (a
+// catalogue of a million discs has ten times the loans the benchmarks are set for).
+Status setLoanCount(Connection& connection, qint64 stored, qint64 wanted);
 // The discs with the first `count` ids, by title: the selection the main window would show.
 Selection firstDiscs(qint64 count);
 // 100,000 discs by title: the complete list of a catalogue that size, the first 100,000 of a

@@ -30,7 +30,8 @@ namespace {
 using namespace bench;
 
 // The catalogue open and the main window shown on its first disc, skin loaded, as start-up
-// leaves them, and drawn full screen with its cover and stars.
+// leaves them, and drawn full screen with its stars and its cover (when the catalogue has
+// covers).
 bool showMainWindow(benchmark::State& state, ShownMainWindow& shown) {
     if (!openMainWindow(state, shown)) return false;
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -54,7 +55,9 @@ bool showMainWindow(benchmark::State& state, ShownMainWindow& shown) {
     }
     const auto* cover = window.findChild<QLabel*>(QStringLiteral("cover"));
     const auto* star = window.findChild<QLabel*>(QStringLiteral("stars0"));
-    if (!cover || cover->pixmap().isNull() || !star || star->pixmap().isNull()) {
+    // A catalogue without covers draws its discs without them.
+    if (!cover || (catalogueHasCovers() && cover->pixmap().isNull()) || !star ||
+        star->pixmap().isNull()) {
         fail(state, QStringLiteral("the first disc was drawn without its cover or stars"));
         return false;
     }

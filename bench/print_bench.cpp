@@ -3,8 +3,8 @@
 // read it and write into a temporary program folder.
 //
 // The history is printed with 20,000 loans. When the catalogue holds fewer, the missing ones
-// are added inside a transaction on the benchmark's own connection and rolled back at the
-// end: the file never keeps them.
+// are added (when more, the newest are deleted) inside a transaction on the benchmark's own
+// connection and rolled back at the end: the file never keeps the change.
 #include "benchsupport.h"
 
 #include "mainwin/selection/selection.h"
@@ -99,14 +99,12 @@ void PrintHistory20000(benchmark::State& state) {
         fail(state, s.error().description);
         return;
     }
-    if (*stored < kLoans) {
-        if (Status s = addLoans(connection, kLoans - *stored); !s) {
-            connection.RollbackTrans().ignore();
-            fail(state, s.error().description);
-            return;
-        }
+    if (Status s = setLoanCount(connection, *stored, kLoans); !s) {
+        connection.RollbackTrans().ignore();
+        fail(state, s.error().description);
+        return;
     }
-    const qint64 loans = std::max(*stored, kLoans);
+    const qint64 loans = kLoans;
     for (auto _ : state)
         if (!printList(state, connection, output::ListPrint::History, Selection(), loans)) break;
     connection.RollbackTrans().ignore();

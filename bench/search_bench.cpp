@@ -55,7 +55,8 @@ double milliseconds(std::chrono::steady_clock::duration d) {
 
 // A search with five criteria (target: at most 150 ms on 100,000 discs, 400 ms on a
 // million), from the click on OK: the statement composed, the discs counted, the selection
-// opened in the main window on its first disc and drawn. The DVD menu that follows is a window of its own and not part of it.
+// opened in the main window on its first disc and drawn. The DVD menu that follows is a window of
+// its own and not part of it.
 void SearchFiveCriteria(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     ShownMainWindow shown;
