@@ -6,6 +6,10 @@
 -- that changing or scanning discs never walks through pictures. dvd keeps its cover
 -- column, always NULL: the program reads and writes dvd.cover as a column of the disc,
 -- and "SELECT *" lists it before out and outto.
+--
+-- titlekey is the program's own: each title's sort key, kept up to date with the table of
+-- genre entries (dvd_genre) by triggers the program adds (src/store/discindex.cpp). "SELECT *"
+-- leaves it out.
 
 CREATE TABLE dvd (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -29,12 +33,12 @@ CREATE TABLE dvd (
     notes TEXT COLLATE NOCASE,
     out DATE_TEXT,
     outto TEXT COLLATE NOCASE,
-    cover BLOB
+    cover BLOB,
+    titlekey TEXT
 );
 
--- Narrow indexes that a scan of titles or prices reads instead of the whole table.
--- They use the engine's own byte order, so other tools can check the file.
-CREATE INDEX dvd_title ON dvd (title COLLATE BINARY);
+-- A narrow index that a scan of prices reads instead of the whole table. It uses the
+-- engine's own byte order, so other tools can check the file.
 CREATE INDEX dvd_price ON dvd (price);
 
 CREATE TABLE dvd_cover (

@@ -1,6 +1,7 @@
 #include "catalogue/referencelists.h"
 
 #include "store/catalogue.h"
+#include "store/database.h"
 #include "store/sqltext.h"
 #include "store/textcompare.h"
 
@@ -69,6 +70,46 @@ Status writeGenreLists(Connection& connection,
     return {};
 }
 
+using GenreLists = std::vector<std::pair<qint64, QString>>;
+
+// Adds the renamed list of each disc `discs` reads (id, genre list) that carries the name.
+Status collectRenamed(Statement& discs, const QString& oldName, const QString& newName,
+                      GenreLists& renamed) {
+    for (;;) {
+        const Result<Step> step = discs.nextRow();
+        if (!step) return step.error();
+        if (*step == Step::End) return {};
+        if (std::optional<QString> list =
+                RenamedGenreList(discs.value(1, ColumnKind::Text).toString(), oldName, newName))
+            renamed.emplace_back(discs.value(0, ColumnKind::Integer).toLongLong(),
+                                 std::move(*list));
+    }
+}
+
+// The genre lists of the discs that carry oldName, renamed; read in full before any is
+// written. The discs come from the table of genre entries, so that a rename reads only the
+// discs it changes; a catalogue from before that table is read whole.
+Result<GenreLists> renamedLists(Connection& connection, const QString& oldName,
+                                const QString& newName) {
+    Result<std::shared_ptr<Database>> db = connection.database();
+    if (!db) return db.error();
+    const bool indexed = (*db)->table(QStringLiteral("dvd_genre")) != nullptr;
+    Result<Statement> prepared = (*db)->prepare(
+        indexed ? QStringLiteral("SELECT d.id, d.genre FROM dvd_genre AS g JOIN dvd AS d "
+                                 "ON d.id = g.dvdid WHERE g.genrekey = ?")
+                : QStringLiteral("SELECT id, genre FROM dvd"));
+    if (!prepared) return prepared.error();
+    Statement discs = std::move(prepared).value();
+    if (indexed) {
+        const QByteArray name = oldName.toUtf8();
+        discs.bind(1, QString::fromStdString(FoldedText(
+                          std::string_view(name.constData(), static_cast<size_t>(name.size())))));
+    }
+    GenreLists renamed;
+    if (Status s = collectRenamed(discs, oldName, newName, renamed); !s) return s.error();
+    return renamed;
+}
+
 }  // namespace
 
 Result<std::vector<ReferenceEntry>> ReadOwners(Catalogue& catalogue) {
@@ -118,23 +159,10 @@ Status RenameGenre(Catalogue& catalogue, qint64 id, const QString& newName,
             !s)
             return s;
 
-        // Every disc's list is read first; the changed ones are written after.
-        Recordset discs;
-        if (Status s = discs.Open(QStringLiteral("SELECT genre, id FROM dvd"), connection,
-                                  CursorType::ForwardOnly, LockType::ReadOnly);
-            !s)
-            return s;
-        const int genreField = discs.FieldIndex(QStringLiteral("genre"));
-        const int idField = discs.FieldIndex(QStringLiteral("id"));
-        std::vector<std::pair<qint64, QString>> renamed;
-        while (!discs.IsEOF()) {
-            if (std::optional<QString> list =
-                    RenamedGenreList(discs.Text(genreField), oldName, newName))
-                renamed.emplace_back(discs.Value(idField).toLongLong(), std::move(*list));
-            if (Status s = discs.MoveNext(); !s) return s;
-        }
-        discs.Close();
-        return writeGenreLists(connection, renamed);
+        Result<std::vector<std::pair<qint64, QString>>> renamed =
+            renamedLists(connection, oldName, newName);
+        if (!renamed) return renamed.error();
+        return writeGenreLists(connection, *renamed);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "store/connection.h"
 #include "store/dialect.h"
 #include "store/recordset.h"
+#include "store/textcompare.h"
 
 #include <QStringList>
 
@@ -201,12 +202,16 @@ void HistoryList::sort(int column, Qt::SortOrder order) {
     m_sortOrder = order;
     std::vector<int> sorted(m_rows.size());
     std::iota(sorted.begin(), sorted.end(), 0);
-    const auto key = [this, column](int row) -> const QString& {
-        return m_rows[static_cast<size_t>(row)].texts[static_cast<size_t>(column)];
-    };
+    // Texts in the catalogue's order (titles as every list of discs has them), each row's
+    // key made once.
+    std::vector<std::string> keys;
+    keys.reserve(m_rows.size());
+    for (const HistoryRow& row : m_rows)
+        keys.push_back(CatalogueSortKey(row.texts[static_cast<size_t>(column)]));
     std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
-        const int c = key(a).compare(key(b), Qt::CaseInsensitive);
-        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+        const std::string& x = keys[static_cast<size_t>(a)];
+        const std::string& y = keys[static_cast<size_t>(b)];
+        return order == Qt::AscendingOrder ? x < y : y < x;
     });
     // Already in order (as the list is when it opens): nothing moves.
     bool moved = false;

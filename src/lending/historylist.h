@@ -106,7 +106,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
-    // Sorts by the column's texts, letter case aside; rows that tie keep their order.
+    // Sorts by the column's texts in the catalogue's order (titles as every list of discs
+    // has them, letter case aside); rows that tie keep their order.
     // Selections and the current row follow their rows.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 

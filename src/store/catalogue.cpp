@@ -22,6 +22,10 @@ void Catalogue::setConnection(std::unique_ptr<Connection> connection) {
 void Catalogue::renewMainRecordset() {
     m_main = std::make_unique<Recordset>();
 }
+void Catalogue::adoptMainRecordset(std::unique_ptr<Recordset> rows) {
+    m_main = std::move(rows);
+}
+
 void Catalogue::renewWorkRecordset() {
     m_work = std::make_unique<Recordset>();
 }

@@ -20,6 +20,8 @@ public:
     void setConnection(std::unique_ptr<Connection> connection);
     // Fresh, unopened result sets.
     void renewMainRecordset();
+    // Makes `rows`, already open, the main result set.
+    void adoptMainRecordset(std::unique_ptr<Recordset> rows);
     void renewWorkRecordset();
     // False once opening failed: the connection string is then empty.
     bool isAvailable() const { return !m_connection->ConnectionString().isEmpty(); }

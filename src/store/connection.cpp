@@ -14,7 +14,8 @@ public:
         const TableInfo* info = m_database.table(table);
         if (!info) return std::nullopt;
         const QStringList documented = info->documentedOrder();
-        if (info->hasApartColumns()) return documented;
+        if (info->hasApartColumns() || documented.size() != qsizetype(info->columns.size()))
+            return documented;
         for (size_t i = 0; i < info->columns.size(); ++i)
             if (documented[static_cast<qsizetype>(i)] != info->columns[i].name) return documented;
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "store/database.h"
 
+#include "store/discindex.h"
 #include "store/sqltokens.h"
 #include "store/textcompare.h"
 
@@ -99,6 +100,11 @@ QStringList TableInfo::documentedOrder() const {
     const int cover = find(QStringLiteral("cover"));
     const int out = find(QStringLiteral("out"));
     if (cover > out && out >= 0) names.move(cover, out);
+    // The disc's title key is the program's own, never one of the disc's values.
+    if (name.compare(QLatin1StringView("dvd"), Qt::CaseInsensitive) == 0)
+        names.removeIf([](const QString& column) {
+            return column.compare(QLatin1StringView("titlekey"), Qt::CaseInsensitive) == 0;
+        });
     return names;
 }
 
@@ -265,6 +271,7 @@ void RegisterCatalogueText(sqlite3* db) {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr);
     sqlite3_create_function(db, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr);
+    RegisterDiscIndexFunctions(db);
 }
 
 Database::~Database() {
@@ -296,6 +303,12 @@ Result<std::shared_ptr<Database>> Database::open(const QString& path, bool readO
         ->exec(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; "
                               "PRAGMA cache_size=-8192"))
         .ignore();
+    // Discs another program changed get their keys back at once; a file that cannot be
+    // written now opens with them as they are.
+    if (!readOnly) {
+        RepairDiscIndexes(*database).ignore();
+        KeepDiscIndexes(*database);
+    }
     return database;
 }
 

@@ -32,6 +32,7 @@ struct TableInfo {
     std::vector<ColumnInfo> columns;  // in stored order
     // The order "SELECT *" lists the columns in. The cover picture is declared last, but
     // it is listed where the catalogue's documented order has it: before the loan columns.
+    // The disc's title key, which the program keeps for itself, is left out.
     QStringList documentedOrder() const;
     int find(const QString& column) const;  // case-insensitive; -1 when absent
     bool hasApartColumns() const;

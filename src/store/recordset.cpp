@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -408,6 +409,15 @@ Status Recordset::Find(const QString& criterion, const SqlParams& params) {
         }
     }
     setPosition(found);
+    return {};
+}
+
+Status Recordset::FindKey(qint64 key) {
+    if (!IsOpen()) return closedError();
+    if (m_mode != Mode::Keyset) return notSupported();
+    if (Status s = beforeMove(); !s) return s;
+    const auto found = std::find(m_keys.begin(), m_keys.end(), key);
+    setPosition(found == m_keys.end() ? rowCount() : found - m_keys.begin());
     return {};
 }
 

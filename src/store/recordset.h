@@ -73,6 +73,9 @@ public:
     // "title LIKE ?" with the pattern as its value); it becomes current, or the set is left
     // at EOF.
     Status Find(const QString& criterion, const SqlParams& params = {});
+    // Makes the row whose key (its table's rowid) is `key` current, or leaves the set at EOF
+    // when it holds no such row. Keyset cursors only.
+    Status FindKey(qint64 key);
 
     int FieldCount() const { return static_cast<int>(m_fields.size()); }
     QString FieldName(int index) const;

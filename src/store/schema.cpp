@@ -2,6 +2,7 @@
 
 #include "store/catalogue.h"
 #include "store/database.h"
+#include "store/discindex.h"
 
 #include <iterator>
 
@@ -88,10 +89,19 @@ Status moveCoversApart(Catalogue& catalogue) {
         "UPDATE dvd SET cover = NULL WHERE cover IS NOT NULL;"));
 }
 
+// Catalogues from before the kept keys work as they are, only slower on a large collection,
+// so a failed step costs nothing either.
+Status addDiscIndexes(Catalogue& catalogue) {
+    Result<std::shared_ptr<Database>> opened = catalogue.connection().database();
+    if (!opened) return opened.error();
+    return AddDiscIndexes(**opened);
+}
+
 constexpr SchemaStep kSteps[] = {
     {1, false, addAwardGenres},
     {2, false, foldBestPicture},
     {3, true, moveCoversApart},
+    {4, true, addDiscIndexes},
 };
 
 constexpr bool numberedInOrder() {

@@ -12,11 +12,13 @@ class Database;
 //   1  the seven award genres are offered
 //   2  the best-picture flag is folded into the genre lists and its column dropped
 //   3  each disc's cover moves into a table of its own
+//   4  each title's sort key and each disc's genre entries are kept beside the discs, up to
+//      date, and indexed (see discindex.h)
 // A new file is made at the latest version. A file from before versions (0) is recognised by
 // its content: the award genres mean steps 1 and 2 are done (step 3 finds out for itself).
 // It records no version until every step is done, so until then the content decides again
 // at each start, as it always did.
-inline constexpr int kCatalogueVersion = 3;
+inline constexpr int kCatalogueVersion = 4;
 
 // The version recorded in the file; 0 for a file from before versions.
 Result<int> CatalogueVersion(Database& database);

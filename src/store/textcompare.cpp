@@ -3,8 +3,11 @@
 #include <QChar>
 #include <QString>
 
+#include <QByteArray>
+
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -50,27 +53,62 @@ char32_t decode(std::string_view text, size_t& pos) {
     return cp;
 }
 
-// Case folding and base letters for the Basic Multilingual Plane, built once.
+// Letters that are two letters joined, or a letter with a stroke or a bar that Unicode does
+// not write as a letter plus a mark: spelt out as the plain letters they stand for.
+struct SpeltLetter {
+    char16_t letter;  // lower case
+    char16_t first, second;
+};
+constexpr SpeltLetter kSpeltLetters[] = {
+    {u'æ', u'a', u'e'}, {u'œ', u'o', u'e'}, {u'ß', u's', u's'}, {u'þ', u't', u'h'},
+    {u'ø', u'o', 0},    {u'ł', u'l', 0},    {u'đ', u'd', 0},    {u'ð', u'd', 0},
+    {u'ħ', u'h', 0},    {u'ı', u'i', 0},    {u'ŀ', u'l', 0},    {u'ŧ', u't', 0},
+    {u'ƀ', u'b', 0},    {u'ɨ', u'i', 0},    {u'ĳ', u'i', u'j'}, {u'ﬀ', u'f', u'f'},
+    {u'ﬁ', u'f', u'i'}, {u'ﬂ', u'f', u'l'},
+};
+
+// A character's title key: one or two characters, or nothing (a combining accent).
+constexpr char32_t kDropped = 0xFFFFFFFF;
+constexpr char32_t packKey(char16_t first, char16_t second = 0) {
+    return first | (static_cast<char32_t>(second) << 16);
+}
+
+// Case folding and title keys for the Basic Multilingual Plane, built once.
 struct FoldTables {
     std::array<char16_t, 0x10000> fold{};
-    std::array<char16_t, 0x10000> base{};
+    std::array<char32_t, 0x10000> key{};
 
     FoldTables() {
         for (char32_t c = 0; c < 0x10000; ++c)
             fold[c] = static_cast<char16_t>(QChar::toCaseFolded(c));
-        for (char32_t c = 0; c < 0x10000; ++c) base[c] = static_cast<char16_t>(baseLetter(fold[c]));
+        // A surrogate decoded from malformed bytes stands as U+FFFD, so keys stay UTF-8.
+        for (char32_t c = 0xD800; c < 0xE000; ++c) fold[c] = kInvalid;
+        for (char32_t c = 0; c < 0x10000; ++c) key[c] = titleKey(fold[c]);
+    }
+
+    static char32_t spelt(char32_t c) {
+        for (const SpeltLetter& s : kSpeltLetters)
+            if (s.letter == c) return packKey(s.first, s.second);
+        return 0;
     }
 
     // The letter an accented letter is built on (é → e), found through its canonical
-    // decomposition; anything else is its own base.
-    static char32_t baseLetter(char32_t c) {
+    // decomposition, then spelt out; accents on their own leave nothing.
+    static char32_t titleKey(char32_t c) {
+        if (const char32_t s = spelt(c)) return s;
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+            category == QChar::Mark_Enclosing)
+            return kDropped;
         for (int depth = 0; depth < 4; ++depth) {
             if (QChar::decompositionTag(c) != QChar::Canonical) break;
             const QString parts = QChar::decomposition(c);
             if (parts.isEmpty() || parts.at(0).isSurrogate()) break;
             c = parts.at(0).unicode();
         }
-        return QChar::toCaseFolded(c);
+        c = QChar::toCaseFolded(c);
+        if (const char32_t s = spelt(c)) return s;
+        return packKey(static_cast<char16_t>(c));
     }
 };
 
@@ -84,40 +122,118 @@ inline char32_t foldChar(char32_t c, const FoldTables& t) {
     return c < 0x10000 ? t.fold[c] : QChar::toCaseFolded(c);
 }
 
-inline char32_t baseChar(char32_t c, const FoldTables& t) {
-    if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-    return c < 0x10000 ? t.base[c] : QChar::toCaseFolded(c);
+// Reads a text's title key one character at a time; kEnd when it is used up.
+constexpr char32_t kEnd = 0xFFFFFFFE;
+class KeyReader {
+public:
+    KeyReader(std::string_view text, const FoldTables& t) : m_text(text), m_tables(t) {}
+
+    char32_t next() {
+        if (m_pending) return std::exchange(m_pending, 0);
+        while (m_pos < m_text.size()) {
+            const unsigned char byte = static_cast<unsigned char>(m_text[m_pos]);
+            if (byte < 0x80) {  // the common case: plain ASCII
+                ++m_pos;
+                return (byte >= 'A' && byte <= 'Z') ? byte + 32 : byte;
+            }
+            const char32_t c = decode(m_text, m_pos);
+            if (c >= 0x10000) return QChar::toCaseFolded(c);
+            const char32_t key = m_tables.key[c];
+            if (key == kDropped) continue;
+            m_pending = key >> 16;
+            return key & 0xFFFF;
+        }
+        return kEnd;
+    }
+
+private:
+    std::string_view m_text;
+    const FoldTables& m_tables;
+    size_t m_pos = 0;
+    char32_t m_pending = 0;
+};
+
+// Reads a text's case-folded characters one at a time; kEnd when it is used up.
+char32_t nextFolded(std::string_view text, size_t& pos, const FoldTables& t) {
+    return pos < text.size() ? foldChar(decode(text, pos), t) : kEnd;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string_view viewOf(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<size_t>(bytes.size())};
 }
 
 }  // namespace
 
 int CompareCatalogueText(std::string_view a, std::string_view b) {
     const FoldTables& t = tables();
-    size_t i = 0, j = 0;
-    int accentOrder = 0;  // first difference of the folded letters, decides only ties
-    while (i < a.size() && j < b.size()) {
-        const unsigned char ca = static_cast<unsigned char>(a[i]);
-        const unsigned char cb = static_cast<unsigned char>(b[j]);
-        if (ca < 0x80 && cb < 0x80) {  // the common case: plain ASCII
-            const int fa = (ca >= 'A' && ca <= 'Z') ? ca + 32 : ca;
-            const int fb = (cb >= 'A' && cb <= 'Z') ? cb + 32 : cb;
-            if (fa != fb) return fa < fb ? -1 : 1;
-            ++i;
-            ++j;
-            continue;
+    KeyReader ka(a, t), kb(b, t);
+    for (;;) {
+        const char32_t x = ka.next(), y = kb.next();
+        if (x != y) {
+            if (x == kEnd) return -1;  // a shorter text comes first
+            if (y == kEnd) return 1;
+            return x < y ? -1 : 1;
         }
-        const char32_t xa = decode(a, i);
-        const char32_t xb = decode(b, j);
-        const char32_t pa = baseChar(xa, t), pb = baseChar(xb, t);
-        if (pa != pb) return pa < pb ? -1 : 1;
-        if (accentOrder == 0) {
-            const char32_t fa = foldChar(xa, t), fb = foldChar(xb, t);
-            if (fa != fb) accentOrder = fa < fb ? -1 : 1;
-        }
+        if (x == kEnd) break;
     }
-    if (i < a.size()) return 1;
-    if (j < b.size()) return -1;
-    return accentOrder;
+    // The same plain letters: the first accent that differs decides.
+    size_t i = 0, j = 0;
+    for (;;) {
+        const char32_t x = nextFolded(a, i, t), y = nextFolded(b, j, t);
+        if (x != y) {
+            if (x == kEnd) return -1;
+            if (y == kEnd) return 1;
+            return x < y ? -1 : 1;
+        }
+        if (x == kEnd) return 0;
+    }
+}
+
+std::string TitleKey(std::string_view text) {
+    std::string key;
+    key.reserve(text.size());
+    KeyReader reader(text, tables());
+    for (char32_t c = reader.next(); c != kEnd; c = reader.next()) appendUtf8(key, c);
+    return key;
+}
+
+QString TitleKey(const QString& text) {
+    return QString::fromStdString(TitleKey(viewOf(text.toUtf8())));
+}
+
+std::string FoldedText(std::string_view text) {
+    const FoldTables& t = tables();
+    std::string folded;
+    folded.reserve(text.size());
+    size_t pos = 0;
+    for (char32_t c = nextFolded(text, pos, t); c != kEnd; c = nextFolded(text, pos, t))
+        appendUtf8(folded, c);
+    return folded;
+}
+
+std::string CatalogueSortKey(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    // The key, then the folded text for ties; the NUL between them sorts a key that is the
+    // start of another before it, as the comparison does.
+    return TitleKey(viewOf(utf8)) + '\0' + FoldedText(viewOf(utf8));
 }
 
 bool MatchesLikePattern(std::string_view pattern, std::string_view text, char32_t escape) {

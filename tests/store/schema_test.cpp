@@ -41,6 +41,12 @@ protected:
                 runRaw(QStringLiteral("INSERT INTO genre (genre) VALUES ('%1')").arg(award));
         if (layout < 3)
             runRaw(QStringLiteral("DROP TRIGGER dvd_delete_cover; DROP TABLE dvd_cover"));
+        if (layout < 4)
+            runRaw(QStringLiteral(
+                "DROP TRIGGER dvd_note_new; DROP TRIGGER dvd_note_change; DROP TRIGGER "
+                "dvd_drop_keys; DROP TABLE dvd_stale; DROP TABLE dvd_genre; DROP INDEX "
+                "dvd_titlekey; ALTER TABLE dvd DROP COLUMN titlekey; "
+                "CREATE INDEX dvd_title ON dvd (title COLLATE BINARY)"));
         if (layout < 2) {
             runRaw(QStringLiteral("ALTER TABLE dvd ADD COLUMN bestpic BOOLEAN"));
             addDisc(QStringLiteral("A"), 1990, QStringLiteral("genre, bestpic"),
@@ -84,6 +90,11 @@ protected:
                       .toStdString(),
                   "A:~Drama~Academy Award: Best Picture|B:~Comedy");
         EXPECT_EQ(coverHex(m_b).toStdString(), "FFD801");
+        EXPECT_EQ(queryRaw(QStringLiteral("SELECT group_concat(titlekey || ':' || (SELECT "
+                                          "group_concat(genrekey) FROM dvd_genre WHERE dvdid = "
+                                          "dvd.id), '|') FROM dvd"))
+                      .toStdString(),
+                  "a:academy award: best picture,drama|b:comedy");
         // The same tables and columns as a catalogue made new.
         const QString fresh = tempPath(QStringLiteral("fresh.mdb"));
         QFile::remove(fresh);
@@ -110,8 +121,8 @@ TEST_F(SchemaTest, FromEveryEarlierVersionOpeningRunsTheMissingStepsOnce) {
     } cases[] = {
         {0, 0},  // from before the award genres
         {2, 0},  // upgraded by the award rules, covers still in the rows
-        {3, 0},  // up to date, but from before versions
-        {1, 1}, {2, 2},
+        {3, 0},  // covers apart, but from before versions
+        {1, 1}, {2, 2}, {3, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "layout " << c.layout << ", recorded " << c.recorded);
@@ -137,6 +148,7 @@ TEST_F(SchemaTest, AFailingStepLeavesTheVersionBeforeAndTheNextStartTriesAgain) 
         {0, "BEFORE INSERT ON genre WHEN NEW.genre = 'Academy Award: Best Director'", false},
         {1, "BEFORE UPDATE OF genre ON dvd WHEN NEW.title = 'B'", false},
         {2, "BEFORE UPDATE OF cover ON dvd", true},
+        {3, "BEFORE UPDATE ON dvd", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);

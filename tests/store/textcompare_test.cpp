@@ -29,6 +29,49 @@ TEST(CatalogueText, ComparesWithoutLetterCaseForEveryLetter) {
     }
 }
 
+TEST(CatalogueText, TitlesFileUnderThePlainLettersTheyAreWrittenWith) {
+    const std::pair<const char*, const char*> keys[] = {
+        {"Æon Flux", "aeon flux"},
+        {"Œdipus", "oedipus"},
+        {"Øresund", "oresund"},
+        {"Straße", "strasse"},
+        {"Łódź", "lodz"},
+        {"Ōkami", "okami"},
+        {"ÉCLAIR", "eclair"},
+        {"Zoë", "zoe"},
+        {"Ðe Þing", "de thing"},
+        {"Ame\xCC\x81lie", "amelie"},  // an accent written as a mark of its own
+        {"千と千尋", "千と千尋"},
+        {"Солярис", "солярис"},
+        {"2001: A", "2001: a"},
+        {"a\xC3", "a\xEF\xBF\xBD"},  // malformed bytes stand as U+FFFD
+    };
+    for (const auto& [title, key] : keys)
+        EXPECT_EQ(TitleKey(std::string_view(title)), key) << title;
+
+    // Listed in catalogue order: every title before the next.
+    const char* ordered[] = {
+        "12 Angry Men", "2001: A Space Odyssey",
+        "Abyss, The",   "Æon Flux",
+        "Eclair",       "Éclair",
+        "Eden",         "Łódź Stories",
+        "Œdipus Rex",   "Ōkami",
+        "Øresund",      "Straße",
+        "The Matrix",   "zebra",
+        "Zoë's Story",
+    };
+    for (size_t i = 0; i + 1 < std::size(ordered); ++i) {
+        EXPECT_LT(CompareCatalogueText(ordered[i], ordered[i + 1]), 0)
+            << ordered[i] << " before " << ordered[i + 1];
+        EXPECT_LT(CatalogueSortKey(QString::fromUtf8(ordered[i])),
+                  CatalogueSortKey(QString::fromUtf8(ordered[i + 1])))
+            << ordered[i] << " before " << ordered[i + 1];
+    }
+    // Spelt out, but not the same text.
+    EXPECT_NE(CompareCatalogueText("Æon", "Aeon"), 0);
+    EXPECT_EQ(CompareCatalogueText("ÆON", "æon"), 0);
+}
+
 TEST(CatalogueText, MalformedBytesHaveAnOrderToo) {
     const std::string bad = "a\xC3";  // cut in the middle of a character
     EXPECT_NE(CompareCatalogueText(bad, "a"), 0);

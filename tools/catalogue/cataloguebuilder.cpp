@@ -1,6 +1,7 @@
 #include "cataloguebuilder.h"
 
 #include "store/database.h"
+#include "store/discindex.h"
 #include "store/schema.h"
 
 #include <QFile>
@@ -52,6 +53,11 @@ Status CreateCatalogueFile(const QString& path, bool withSeed) {
     if (rc != SQLITE_OK) status = Error{kEngineErrorNumber, QString::fromUtf8(message)};
     sqlite3_free(message);
     sqlite3_close(raw);
+    if (status) {
+        // The keys kept beside the discs are made by the store, as an upgrade makes them.
+        Result<std::shared_ptr<Database>> db = Database::open(path);
+        status = db ? AddDiscIndexes(**db) : Status(db.error());
+    }
     if (!status) QFile::remove(path);
     return status;
 }

@@ -1,7 +1,7 @@
 #include "mainwin/keys/typeahead.h"
 
+#include "mainwin/selection/selection.h"
 #include "store/recordset.h"
-#include "store/sqltext.h"
 
 #include <chrono>
 
@@ -25,22 +25,28 @@ QString TypeAhead::add(QChar character) {
     return m_text;
 }
 
-BoundSql TypeAheadCriterion(const QString& text) {
-    return {QStringLiteral("title LIKE ?") + LikeEscapeClause(),
-            {LikeLiteral(text) + QLatin1Char('%')}};
-}
-
-Result<bool> TypeAheadFind(Recordset& selection, const QString& text, MainView view) {
-    const QVariant current = selection.Value(0);
-    const BoundSql criterion = TypeAheadCriterion(text);
-    if (Status s = selection.Find(criterion.sql, criterion.params); !s) return s.error();
-    if (!selection.IsEOF()) return true;
-    if (current.isNull()) return false;
+Result<bool> TypeAheadFind(Recordset& rows, const Selection& selection,
+                           const Connection& connection, const QString& text, MainView view) {
+    const QVariant current = rows.Value(0);
+    // The first title in the selection's order comes from the title key's index; the rows
+    // are searched through only when the disc changed since they were opened.
+    const BoundSql criterion = TitleStartsWith(text, KeepsTitleKeys(connection));
+    const Result<std::optional<qint64>> first = selection.firstMatch(criterion, connection);
+    if (!first) return first.error();
+    if (*first) {
+        if (Status s = rows.FindKey(**first); !s) return s.error();
+        if (!rows.IsEOF()) return true;
+        if (Status s = rows.Find(criterion.sql, criterion.params); !s) return s.error();
+        if (!rows.IsEOF()) return true;
+    }
+    if (current.isNull()) {
+        if (Status s = rows.FindKey(-1); !s) return s.error();  // past the end, as it was
+        return false;
+    }
     bool isNumber = false;
     qint64 id = current.toLongLong(&isNumber);
     if (!isNumber) return false;
     if (view == MainView::Thumbnail) id -= 10;
-    if (Status s = selection.Find(QStringLiteral("id=") + QString::number(id)); !s)
-        return s.error();
+    if (Status s = rows.FindKey(id); !s) return s.error();
     return false;
 }

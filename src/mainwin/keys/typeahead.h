@@ -1,14 +1,15 @@
 #pragma once
 
 #include "shell/result.h"
-#include "store/boundsql.h"
 
 #include <QChar>
 #include <QString>
 
 #include <functional>
 
+class Connection;
 class Recordset;
+class Selection;
 
 // How the main window shows its selection: one disc, or a page of thumbnails.
 enum class MainView { Normal, Thumbnail };
@@ -36,12 +37,9 @@ private:
     qint64 m_time = 0;
 };
 
-// The Find criterion for titles starting with `text`, matched letter for letter: the text
-// is bound, its '%', '_' and the escape character '!' standing for themselves.
-BoundSql TypeAheadCriterion(const QString& text);
-
-// Moves `selection` to its first disc (in selection order) whose title starts with
-// `text`. When none does, it goes back: in the normal view to the disc that was current;
-// in the thumbnail view to the disc whose id is the current one's less 10. With no
+// Moves `rows`, opened on `selection`, to the first disc (in selection order) whose title
+// starts with `text`. When none does, it goes back: in the normal view to the disc that was
+// current; in the thumbnail view to the disc whose id is the current one's less 10. With no
 // current disc to go back to it stays past the end. True when a title matched.
-Result<bool> TypeAheadFind(Recordset& selection, const QString& text, MainView view);
+Result<bool> TypeAheadFind(Recordset& rows, const Selection& selection,
+                           const Connection& connection, const QString& text, MainView view);

@@ -9,10 +9,14 @@ void MainSelection::setCurrent(Selection selection) {
     if (m_selectionChanged) m_selectionChanged();
 }
 
-Status MainSelection::openMain(Selection selection) {
+Status MainSelection::openMain(Selection selection, std::unique_ptr<Recordset> opened) {
     setCurrent(std::move(selection));
     Recordset& main = m_catalogue.mainRecordset();
     if (main.IsOpen()) main.Close();
+    if (opened) {
+        m_catalogue.adoptMainRecordset(std::move(opened));
+        return {};
+    }
     return m_current.open(main, m_catalogue.connection(), CursorType::Keyset, LockType::Optimistic);
 }
 

@@ -1,6 +1,10 @@
 #include "mainwin/selection/selection.h"
 
 #include "store/connection.h"
+#include "store/database.h"
+#include "store/discindex.h"
+#include "store/sqltext.h"
+#include "store/textcompare.h"
 
 Selection Selection::CompleteList() {
     return Selection(QString(kCompleteListCaption), {}, {SortKey::Title});
@@ -29,10 +33,10 @@ QString Selection::selectFrom(const QString& columns) const {
     return sql;
 }
 
-QString Selection::orderBy() const {
+QString Selection::orderBy(bool keyed) const {
     if (m_order.empty()) return {};
     QStringList keys;
-    for (SortKey key : m_order) keys << OrderExpression(key);
+    for (SortKey key : m_order) keys << OrderExpression(key, keyed);
     return QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
 }
 
@@ -41,7 +45,11 @@ QString Selection::statement() const {
 }
 
 QString Selection::statement(const QString& columns) const {
-    return selectFrom(columns) + orderBy();
+    return statement(columns, false);
+}
+
+QString Selection::statement(const QString& columns, bool keyed) const {
+    return selectFrom(columns) + orderBy(keyed);
 }
 
 QString Selection::countStatement() const {
@@ -54,12 +62,26 @@ QString Selection::sumOfPricesStatement() const {
 
 Status Selection::open(Recordset& rows, const Connection& connection, CursorType cursor,
                        LockType lock) const {
-    return rows.Open(statement(), params(), connection, cursor, lock);
+    return open(rows, QStringLiteral("*"), connection, cursor, lock);
 }
 
 Status Selection::open(Recordset& rows, const QString& columns, const Connection& connection,
                        CursorType cursor, LockType lock) const {
-    return rows.Open(statement(columns), params(), connection, cursor, lock);
+    return rows.Open(statement(columns, KeepsTitleKeys(connection)), params(), connection, cursor,
+                     lock);
+}
+
+Result<std::optional<qint64>> Selection::firstMatch(const BoundSql& criterion,
+                                                    const Connection& connection) const {
+    QString sql = QStringLiteral("SELECT TOP 1 id FROM ") + m_source + QStringLiteral(" WHERE ");
+    if (!m_condition.sql.isEmpty())
+        sql += QLatin1Char('(') + m_condition.sql + QStringLiteral(") AND ");
+    sql +=
+        QLatin1Char('(') + criterion.sql + QLatin1Char(')') + orderBy(KeepsTitleKeys(connection));
+    Recordset first;
+    if (Status s = first.Open(sql, params() + criterion.params, connection); !s) return s.error();
+    if (first.IsEOF()) return std::optional<qint64>();
+    return std::optional<qint64>(first.Value(0).toLongLong());
 }
 
 Result<QVariant> Selection::firstValue(const QString& sql, Recordset& work,
@@ -81,10 +103,11 @@ Result<QVariant> Selection::sumOfPrices(Recordset& work, const Connection& conne
     return firstValue(sumOfPricesStatement(), work, connection);
 }
 
-QString OrderExpression(SortKey key) {
+QString OrderExpression(SortKey key, bool keyed) {
     switch (key) {
         case SortKey::Title:
-            return QStringLiteral("title");
+            return keyed ? QStringLiteral("titlekey, title COLLATE BINARY")
+                         : QStringLiteral("title");
         case SortKey::LibraryId:
             return QStringLiteral("len(libid), libid");
         case SortKey::PurchaseDate:
@@ -95,4 +118,21 @@ QString OrderExpression(SortKey key) {
             return QStringLiteral("star5 desc");
     }
     return QStringLiteral("title");
+}
+
+bool KeepsTitleKeys(const Connection& connection) {
+    Result<std::shared_ptr<Database>> db = connection.database();
+    return db && HasTitleKey(**db);
+}
+
+BoundSql TitleStartsWith(const QString& text, bool keyed) {
+    BoundSql starts{QStringLiteral("title LIKE ?") + LikeEscapeClause(),
+                    {LikeLiteral(text) + QLatin1Char('%')}};
+    if (!keyed) return starts;
+    // Every key that starts with the text's key lies below that key followed by the last
+    // character there is.
+    const QString key = TitleKey(text);
+    const QString last = QString::fromUcs4(U"\U0010FFFF", 1);
+    return {QStringLiteral("titlekey >= ? AND titlekey < ? AND ") + starts.sql,
+            {key, key + last, starts.params.front()}};
 }

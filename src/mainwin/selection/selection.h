@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 class Connection;
@@ -46,7 +47,9 @@ public:
     // Whether the rows are sorted by release year before anything else.
     bool isYearFirst() const;
 
-    // "SELECT * FROM dvd WHERE … ORDER BY …": the statement of the selection.
+    // "SELECT * FROM dvd WHERE … ORDER BY …": the statement of the selection, as the window
+    // shows it. Opening reads the same rows in the same order, by the title key where the
+    // catalogue keeps one.
     QString statement() const;
     // The same rows in the same order, reading only `columns` ("id, year, title").
     QString statement(const QString& columns) const;
@@ -60,6 +63,10 @@ public:
                 LockType lock) const;
     Status open(Recordset& rows, const QString& columns, const Connection& connection,
                 CursorType cursor, LockType lock) const;
+    // The id of the first row, in the selection's order, that also meets `criterion` (a
+    // condition like the selection's own, its values bound); none when no row does.
+    Result<std::optional<qint64>> firstMatch(const BoundSql& criterion,
+                                             const Connection& connection) const;
     // The number of rows, and the sum of their prices (null when none has a price), read
     // through `work`, which is closed first when open and closed again after.
     Result<qint64> count(Recordset& work, const Connection& connection) const;
@@ -69,7 +76,8 @@ public:
 
 private:
     QString selectFrom(const QString& columns) const;
-    QString orderBy() const;
+    QString orderBy(bool keyed) const;
+    QString statement(const QString& columns, bool keyed) const;
     Result<QVariant> firstValue(const QString& sql, Recordset& work,
                                 const Connection& connection) const;
 
@@ -80,5 +88,18 @@ private:
 };
 
 // The dialect's expression a sort key orders by: "len(libid), libid" for the library ID,
-// so that "9" comes before "10"; "purch desc" for the newest purchase first.
-QString OrderExpression(SortKey key);
+// so that "9" comes before "10"; "purch desc" for the newest purchase first. Titles are
+// ordered by their kept key, which an index serves, and the title itself for ties, so that
+// the order is the same at every reading; a catalogue without the key (keyed false) orders
+// by the title alone.
+QString OrderExpression(SortKey key, bool keyed = true);
+
+// Whether the open catalogue keeps title keys (one from before them, opened read-only, does
+// not).
+bool KeepsTitleKeys(const Connection& connection);
+
+// The condition "the title starts with `text`", matched letter for letter in any case: the
+// text is bound, its '%', '_' and the escape character '!' standing for themselves. When
+// keyed, it is also a range of the title key's index, so that the titles are found without
+// reading the others.
+BoundSql TitleStartsWith(const QString& text, bool keyed);

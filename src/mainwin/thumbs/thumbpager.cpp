@@ -87,20 +87,28 @@ ThumbStep ThumbPager::FillThumbPage(bool forward, ShownSelection& shown) {
     return fill(forward, nullptr, shown);
 }
 
-ThumbStep ThumbPager::FillThumbPage(bool forward, const Selection& selection,
-                                    ShownSelection& shown) {
-    return fill(forward, &selection, shown);
+ThumbStep ThumbPager::FillThumbPage(bool forward, const Selection& selection, ShownSelection& shown,
+                                    std::unique_ptr<Recordset> opened) {
+    return fill(forward, &selection, shown, std::move(opened));
 }
 
-ThumbStep ThumbPager::fill(bool forward, const Selection* opening, ShownSelection& shown) {
+ThumbStep ThumbPager::fill(bool forward, const Selection* opening, ShownSelection& shown,
+                           std::unique_ptr<Recordset> opened) {
+    const bool tookOpened = opened != nullptr;
+    if (tookOpened) {
+        if (m_recordset->IsOpen()) m_recordset->Close();
+        m_recordset = std::move(opened);
+    }
     Recordset& rs = *m_recordset;
     if (opening) {
         shown.selection = *opening;
-        if (rs.IsOpen()) rs.Close();
-        if (Status s = shown.selection.open(rs, m_catalogue.connection(), CursorType::Keyset,
-                                            LockType::Optimistic);
-            !s)
-            return {s};
+        if (!tookOpened) {
+            if (rs.IsOpen()) rs.Close();
+            if (Status s = shown.selection.open(rs, m_catalogue.connection(), CursorType::Keyset,
+                                                LockType::Optimistic);
+                !s)
+                return {s};
+        }
         // An empty selection changes nothing on screen.
         if (rs.IsBOF() && rs.IsEOF()) return {};
     }
@@ -229,7 +237,8 @@ ThumbStep ThumbPager::ShowLast(ShownSelection& shown) {
 }
 
 ThumbStep ThumbPager::TypeAhead(const QString& text, ShownSelection& shown) {
-    const Result<bool> found = TypeAheadFind(*m_recordset, text, MainView::Thumbnail);
+    const Result<bool> found = TypeAheadFind(*m_recordset, shown.selection,
+                                             m_catalogue.connection(), text, MainView::Thumbnail);
     if (!found) return {found.status()};
     if (*found) m_index = 0;
     return highlighted(FillThumbPage(true, shown));

@@ -74,7 +74,9 @@ public:
     ThumbStep FillThumbPage(bool forward, ShownSelection& shown);
     // Opens `selection` (shown.selection takes it) and fills the cells from its first disc,
     // under the selection's caption with its count.
-    ThumbStep FillThumbPage(bool forward, const Selection& selection, ShownSelection& shown);
+    // Rows already opened on it (as the pager opens them) are taken as they are.
+    ThumbStep FillThumbPage(bool forward, const Selection& selection, ShownSelection& shown,
+                            std::unique_ptr<Recordset> opened = {});
 
     // The moves of the keys and page buttons while the view is shown: one cell, one row
     // (KeyUp/KeyDown) or one page (KeyPageUp/KeyPageDown), refilling where needed.
@@ -108,7 +110,8 @@ public:
     Recordset& recordset() { return *m_recordset; }
 
 private:
-    ThumbStep fill(bool forward, const Selection* opening, ShownSelection& shown);
+    ThumbStep fill(bool forward, const Selection* opening, ShownSelection& shown,
+                   std::unique_ptr<Recordset> opened = {});
     Status fillCells(qint64 count, bool ordersByYear);
     ThumbStep highlighted(ThumbStep step);
 

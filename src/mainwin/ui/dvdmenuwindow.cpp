@@ -40,6 +40,8 @@ Status DvdMenuList::open(const Selection& selection, const Connection& connectio
         return s;
     beginResetModel();
     m_rows = std::move(rows);
+    m_selection = selection;
+    m_connection = &connection;
     m_count = static_cast<int>(std::max<qint64>(m_rows->RecordCount(), 0));
     m_read.clear();
     endResetModel();
@@ -91,17 +93,17 @@ const DvdMenuList::Row& DvdMenuList::row(int index) const {
 
 int DvdMenuList::rowOfId(std::optional<qint64> id) const {
     if (!id || !m_rows || m_count == 0) return -1;
-    if (!m_rows->Find(QStringLiteral("id=") + QString::number(*id)).isOk() || m_rows->IsEOF())
-        return -1;
+    if (!m_rows->FindKey(*id).isOk() || m_rows->IsEOF()) return -1;
     return static_cast<int>(m_rows->AbsolutePosition() - 1);
 }
 
 int DvdMenuList::rowOfTitleStarting(const QString& typed) const {
-    if (!m_rows || m_count == 0) return -1;
+    if (!m_rows || m_count == 0 || !m_connection) return -1;
     // The same comparison as the main window's title search: every letter in any case.
-    const BoundSql criterion = TypeAheadCriterion(typed);
-    if (!m_rows->Find(criterion.sql, criterion.params).isOk() || m_rows->IsEOF()) return -1;
-    return static_cast<int>(m_rows->AbsolutePosition() - 1);
+    const Result<std::optional<qint64>> first = m_selection.firstMatch(
+        TitleStartsWith(typed, KeepsTitleKeys(*m_connection)), *m_connection);
+    if (!first || !*first) return -1;
+    return rowOfId(**first);
 }
 
 // ---- DvdMenuWindow ----

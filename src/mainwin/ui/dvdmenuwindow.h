@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwin/keys/typeahead.h"
+#include "mainwin/selection/selection.h"
 #include "shell/result.h"
 #include "skins/ui/skinneddialog.h"
 
@@ -54,6 +55,8 @@ private:
     const Row& row(int index) const;
 
     std::unique_ptr<Recordset> m_rows;
+    Selection m_selection;                    // what the rows were opened on
+    const Connection* m_connection = nullptr;  // and where
     int m_count = 0;
     mutable std::unordered_map<int, Row> m_read;  // rows read so far, a screenful or so
 };

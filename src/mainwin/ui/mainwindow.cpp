@@ -5,7 +5,6 @@
 #include "mainwin/layout/mainlayout.h"
 #include "mainwin/ui/addinfowindow.h"
 #include "mainwin/ui/dvdmenuwindow.h"
-#include "skins/ui/elidedlabel.h"
 #include "mainwin/ui/picturebutton.h"
 #include "mainwin/ui/slideshowwindow.h"
 #include "mainwin/ui/thumbframe.h"
@@ -15,6 +14,7 @@
 #include "shell/settingnames.h"
 #include "shell/settings.h"
 #include "shell/ui/windowplacement.h"
+#include "skins/ui/elidedlabel.h"
 #include "store/catalogue.h"
 
 #include <QApplication>
@@ -243,8 +243,8 @@ void MainWindow::setEditMode(bool edit) {
     m_ckEdit->setChecked(edit);
 }
 
-void MainWindow::ShowDVD(const Selection& selection) {
-    showDVD(&selection, false);
+void MainWindow::ShowDVD(const Selection& selection, std::unique_ptr<Recordset> opened) {
+    showDVD(&selection, false, std::move(opened));
 }
 
 void MainWindow::ShowDVD() {
@@ -256,7 +256,8 @@ void MainWindow::ReopenDVD() {
     showDVD(&again, true);
 }
 
-void MainWindow::showDVD(const Selection* opening, bool keepCaption) {
+void MainWindow::showDVD(const Selection* opening, bool keepCaption,
+                         std::unique_ptr<Recordset> opened) {
     // The disc's controls are hidden while the window fills them, and stay hidden when no
     // disc is shown. Within one call nothing is painted in between, so they are hidden
     // only where the call ends without a disc: hiding and showing them again would only
@@ -266,14 +267,14 @@ void MainWindow::showDVD(const Selection* opening, bool keepCaption) {
         if (m_openSettings) m_openSettings();
         return;
     }
-    Recordset& main = m_catalogue.mainRecordset();
     if (opening) {
-        if (Status s = m_selection.openMain(*opening); !s) {
+        if (Status s = m_selection.openMain(*opening, std::move(opened)); !s) {
             vis(false);
             ShowError(s.error().number, s.error().description);
             return;
         }
     }
+    Recordset& main = m_catalogue.mainRecordset();  // after opening: it may be another one
     if (main.IsEOF()) {
         vis(false);
         showEmptyHint(!m_selection.shownDisc());
@@ -422,9 +423,11 @@ Status MainWindow::FillThumbPage(bool forward) {
     return step.status;
 }
 
-Status MainWindow::FillThumbPage(bool forward, const Selection& selection) {
+Status MainWindow::FillThumbPage(bool forward, const Selection& selection,
+                                 std::unique_ptr<Recordset> opened) {
     thumbs::ShownSelection shown = shownSelection();
-    const thumbs::ThumbStep step = m_thumbs->pager().FillThumbPage(forward, selection, shown);
+    const thumbs::ThumbStep step =
+        m_thumbs->pager().FillThumbPage(forward, selection, shown, std::move(opened));
     showThumbStep(step, shown);
     return step.status;
 }
@@ -601,7 +604,8 @@ void MainWindow::runKeyCommand(const KeyCommand& command) {
                 thumbs::ShownSelection shown = shownSelection();
                 showThumbStep(m_thumbs->pager().TypeAhead(command.searchText, shown), shown);
             } else {
-                TypeAheadFind(m_catalogue.mainRecordset(), command.searchText, MainView::Normal)
+                TypeAheadFind(m_catalogue.mainRecordset(), m_selection.current(),
+                              m_catalogue.connection(), command.searchText, MainView::Normal)
                     .status()
                     .ignore();
                 ShowDVD();

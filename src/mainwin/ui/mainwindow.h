@@ -40,7 +40,8 @@ public:
 
     // Opens a selection and shows its first disc, under the selection's caption with its
     // count.
-    void ShowDVD(const Selection& selection);
+    // Rows already opened on it (as the main selection opens) are shown as they are.
+    void ShowDVD(const Selection& selection, std::unique_ptr<Recordset> opened = {});
     // Shows the current disc of the open selection again (after a move, a Find, an edit);
     // the caption keeps its text and renews its count.
     void ShowDVD();
@@ -56,7 +57,8 @@ public:
     // Fills the thumbnail page from the open selection, or from `selection` opened anew
     // (see the pager); failures go to the caller.
     Status FillThumbPage(bool forward);
-    Status FillThumbPage(bool forward, const Selection& selection);
+    Status FillThumbPage(bool forward, const Selection& selection,
+                         std::unique_ptr<Recordset> opened = {});
     bool isThumbView() const;
     void ShowMenu();
     void ShowTotalValue();
@@ -144,7 +146,8 @@ protected:
 private:
     void createControls();
     void runKeyCommand(const KeyCommand& command);
-    void showDVD(const Selection* opening, bool keepCaption);
+    void showDVD(const Selection* opening, bool keepCaption,
+                 std::unique_ptr<Recordset> opened = {});
     void showThumbStep(const thumbs::ThumbStep& step, const thumbs::ShownSelection& shown);
     thumbs::ShownSelection shownSelection() const;
     void keepRestoredShape();

@@ -521,25 +521,28 @@ void SearchWindow::okClicked() {
         return;
     }
     const Selection& search = std::get<Selection>(composition);
-    const Result<qint64> count =
-        search.count(m_catalogue.workRecordset(), m_catalogue.connection());
-    if (!count) return ShowError(count.error().number, count.error().description);
-    if (*count < 1) {
+    // The discs are found once: the rows opened here are the ones the main window shows.
+    auto found = std::make_unique<Recordset>();
+    if (Status s =
+            search.open(*found, m_catalogue.connection(), CursorType::Keyset, LockType::Optimistic);
+        !s)
+        return ShowError(s.error().number, s.error().description);
+    if (found->RecordCount() < 1) {
         repaint();
         ShowInfoTitled(QString(kSearchTitleSuffix), QString(kNoDiscsFoundMessage));
         return;
     }
-    handOver(search);
+    handOver(search, std::move(found));
 }
 
-void SearchWindow::handOver(const Selection& search) {
+void SearchWindow::handOver(const Selection& search, std::unique_ptr<Recordset> found) {
     if (m_main.isThumbView()) {
-        const Status filled = m_main.FillThumbPage(true, search);
+        const Status filled = m_main.FillThumbPage(true, search, std::move(found));
         if (!filled) return ShowError(filled.error().number, filled.error().description);
         accept();
         return;
     }
-    m_main.ShowDVD(search);
+    m_main.ShowDVD(search, std::move(found));
     accept();
     m_main.ShowMenu();
 }

@@ -4,10 +4,12 @@
 #include "skins/ui/skinneddialog.h"
 
 #include <array>
+#include <memory>
 
 class Catalogue;
 class GapCheckBox;
 class MainWindow;
+class Recordset;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -46,7 +48,7 @@ private:
     // Ticks a criterion because its input was used; "All DVDs" goes off.
     void tick(QCheckBox* criterion);
     void okClicked();
-    void handOver(const Selection& search);
+    void handOver(const Selection& search, std::unique_ptr<Recordset> found);
 
     MainWindow& m_main;
     Catalogue& m_catalogue;
