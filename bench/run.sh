@@ -89,6 +89,22 @@ catalogue_of() {
     echo "$path"
 }
 
+# Starts the program once on the catalogue, untimed, as a new user whose settings name it:
+# a catalogue made by an older version is brought up to date now, not inside a benchmark.
+open_once() {
+    local home="$results/home"
+    rm -rf "$home"
+    mkdir -p "$home/.config/Shelvio"
+    printf '[General]\nDBPath=%s\nUpdate=Never\n' "$1" >"$home/.config/Shelvio/Shelvio.ini"
+    if ! env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u SHELVIO_HOME HOME="$home" \
+        QT_QPA_PLATFORM=offscreen SHELVIO_QUIT_AFTER_START=1 timeout 600 "$build/shelvio" \
+        >"$results/open.log" 2>&1; then
+        echo "run.sh: the program could not open $1:" >&2
+        cat "$results/open.log" >&2
+        return 1
+    fi
+}
+
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
 : >"$results/failed.txt"
@@ -98,6 +114,7 @@ first=1
 for size in "${sizes[@]}"; do
     catalogue=$(catalogue_of "$size")
     echo "== $size discs: $catalogue"
+    open_once "$catalogue" || echo "FAILED $size shelvio-open 1" >>"$results/failed.txt"
     number=10  # the results are named in the order the programs ran: the table's order
     for program in "${programs[@]}"; do
         name=$(basename "$program")
