@@ -2,6 +2,7 @@
 // named by SHELVIO_BENCH_CATALOGUE (bench/run.sh makes one with generate_catalogue).
 #include "benchsupport.h"
 
+#include "mainwin/keys/typeahead.h"
 #include "mainwin/selection/selection.h"
 #include "store/connection.h"
 #include "store/database.h"
@@ -24,8 +25,8 @@ using namespace bench;
 bool openAllDiscs(benchmark::State& state, const Connection& connection, Recordset& discs) {
     const qint64 expected = catalogueDiscs(state);
     if (expected == 0) return false;
-    if (Status s = discs.Open(Selection::CompleteList().statement(), connection, CursorType::Keyset,
-                              LockType::Optimistic);
+    if (Status s = Selection::CompleteList().open(discs, connection, CursorType::Keyset,
+                                                  LockType::Optimistic);
         !s) {
         fail(state, s.error().description);
         return false;
@@ -201,14 +202,18 @@ void ReadCover(benchmark::State& state) {
 }
 BENCHMARK(ReadCover)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Type-ahead: the first disc whose title starts with what was typed (target: 50 ms).
+// Type-ahead in the store: the complete list moved to the first disc whose title starts with
+// what was typed, as the main window's type-ahead finds it (target: 50 ms).
 void FindTitlePrefix(benchmark::State& state) {
     Connection connection;
     Recordset discs;
     if (!openConnection(state, connection) || !openAllDiscs(state, connection, discs)) return;
+    const Selection everyDisc = Selection::CompleteList();
     for (auto _ : state) {
         Status s = discs.MoveFirst();
-        if (s) s = discs.Find(QStringLiteral("title LIKE 'ter%'"));
+        if (s)
+            s = TypeAheadFind(discs, everyDisc, connection, QStringLiteral("ter"), MainView::Normal)
+                    .status();
         if (!s) {
             fail(state, s.error().description);
             break;
