@@ -6,25 +6,24 @@
 #include <sqlite3.h>
 
 #include <functional>
-#include <iterator>
 
 namespace {
 
-// The tables, the index and the triggers stored in the file. The triggers use nothing but
+// The tables, the indexes and the triggers stored in the file. The triggers use nothing but
 // the engine's own SQL, so that every program that changes a disc notes it.
-constexpr const char* kStoredParts[] = {"dvd_stale",    "dvd_genre",       "dvd_titlekey",
-                                        "dvd_note_new", "dvd_note_change", "dvd_drop_keys"};
+constexpr const char* kNoting[] = {"dvd_stale", "dvd_genre", "dvd_note_new", "dvd_note_change",
+                                   "dvd_drop_keys"};
+constexpr const char* kIndexes[] = {"dvd_genre_dvdid", "dvd_titlekey", "dvd_search"};
 
-const QString kCreateStoredParts = QStringLiteral(
+const QString kCreateTables = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS dvd_stale (id INTEGER PRIMARY KEY);\n"
     "CREATE TABLE IF NOT EXISTS dvd_genre (\n"
     "    genrekey TEXT NOT NULL,\n"
     "    dvdid INTEGER NOT NULL,\n"
     "    PRIMARY KEY (genrekey, dvdid)\n"
-    ") WITHOUT ROWID;\n"
-    "CREATE INDEX IF NOT EXISTS dvd_genre_dvdid ON dvd_genre (dvdid);\n"
-    "CREATE INDEX IF NOT EXISTS dvd_titlekey ON dvd (titlekey, title COLLATE BINARY);\n"
-    "DROP INDEX IF EXISTS dvd_title;\n"
+    ") WITHOUT ROWID;\n");
+
+const QString kCreateTriggers = QStringLiteral(
     "CREATE TRIGGER IF NOT EXISTS dvd_note_new AFTER INSERT ON dvd\n"
     "BEGIN\n"
     "    INSERT OR IGNORE INTO dvd_stale (id) VALUES (NEW.id);\n"
@@ -32,7 +31,7 @@ const QString kCreateStoredParts = QStringLiteral(
     "CREATE TRIGGER IF NOT EXISTS dvd_note_change AFTER UPDATE OF id, title, genre ON dvd\n"
     "WHEN NEW.id IS NOT OLD.id OR NEW.title IS NOT OLD.title OR NEW.genre IS NOT OLD.genre\n"
     "BEGIN\n"
-    "    DELETE FROM dvd_genre WHERE dvdid = OLD.id;\n"
+    "    DELETE FROM dvd_genre WHERE dvdid = OLD.id AND NEW.id IS NOT OLD.id;\n"
     "    INSERT OR IGNORE INTO dvd_stale (id) VALUES (NEW.id);\n"
     "END;\n"
     "CREATE TRIGGER IF NOT EXISTS dvd_drop_keys AFTER DELETE ON dvd\n"
@@ -41,12 +40,36 @@ const QString kCreateStoredParts = QStringLiteral(
     "    DELETE FROM dvd_stale WHERE id = OLD.id;\n"
     "END;");
 
-// The program's own trigger: a disc noted is brought up to date at once.
+// The indexes compare in the engine's own byte order, so that other programs keep them
+// sound. dvd_titlekey serves every list by title; dvd_search holds the columns the search
+// window's usual criteria read, so that a search reads it instead of the whole table (whose
+// rows carry the synopses); dvd_title, the narrow index of titles before, is taken over.
+const QString kCreateIndexes = QStringLiteral(
+    "CREATE INDEX IF NOT EXISTS dvd_genre_dvdid ON dvd_genre (dvdid);\n"
+    "CREATE INDEX IF NOT EXISTS dvd_titlekey ON dvd (titlekey, title COLLATE BINARY);\n"
+    "CREATE INDEX IF NOT EXISTS dvd_search ON dvd (owner COLLATE BINARY, year,\n"
+    "    rating COLLATE BINARY, genre COLLATE BINARY, out, purch, star5, titlekey,\n"
+    "    title COLLATE BINARY);\n"
+    "DROP INDEX IF EXISTS dvd_title;");
+
+// Makes every key at once, for a catalogue that has none yet.
+const QString kFillAll = QStringLiteral(
+    "DELETE FROM dvd_genre;\n"
+    "UPDATE dvd SET titlekey = shelvio_title_key(title);\n"
+    "INSERT OR IGNORE INTO dvd_genre (genrekey, dvdid)\n"
+    "    SELECT entry.value, d.id FROM dvd AS d, json_each(shelvio_genre_keys(d.genre)) AS entry;\n"
+    "DELETE FROM dvd_stale;");
+
+// The program's own trigger: a disc noted is brought up to date at once. Only what changed
+// is written: a rename of one genre on many discs would otherwise rewrite each disc's other
+// entries and its title key too.
 const QString kKeepTrigger = QStringLiteral(
     "CREATE TEMP TRIGGER IF NOT EXISTS dvd_refresh_keys AFTER INSERT ON dvd_stale\n"
     "BEGIN\n"
-    "    UPDATE dvd SET titlekey = shelvio_title_key(title) WHERE id = NEW.id;\n"
-    "    DELETE FROM dvd_genre WHERE dvdid = NEW.id;\n"
+    "    UPDATE dvd SET titlekey = shelvio_title_key(title)\n"
+    "        WHERE id = NEW.id AND titlekey IS NOT shelvio_title_key(title);\n"
+    "    DELETE FROM dvd_genre WHERE dvdid = NEW.id AND genrekey NOT IN (SELECT value FROM\n"
+    "        json_each(shelvio_genre_keys((SELECT genre FROM dvd WHERE id = NEW.id))));\n"
     "    INSERT OR IGNORE INTO dvd_genre (genrekey, dvdid)\n"
     "        SELECT value, NEW.id FROM\n"
     "            json_each(shelvio_genre_keys((SELECT genre FROM dvd WHERE id = NEW.id)));\n"
@@ -123,26 +146,32 @@ Result<qint64> numberOf(Database& db, const QString& sql) {
     return query->value(0, ColumnKind::Integer).toLongLong();
 }
 
-// Makes the stored parts the catalogue lacks; true when any was missing. Every key is then
-// out of date: a trigger that was missing may have let changes go unnoted.
-Result<bool> makeMissingParts(Database& db) {
-    QStringList names;
-    for (const char* name : kStoredParts)
-        names << QLatin1Char('\'') + QLatin1String(name) + QLatin1Char('\'');
-    const Result<qint64> present =
+// Whether the catalogue's schema holds every one of `names`.
+template <size_t N>
+Result<bool> allPresent(Database& db, const char* const (&names)[N]) {
+    QStringList quoted;
+    for (const char* name : names)
+        quoted << QLatin1Char('\'') + QLatin1String(name) + QLatin1Char('\'');
+    const Result<qint64> count =
         numberOf(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN (") +
-                         names.join(QLatin1Char(',')) + QLatin1Char(')'));
-    if (!present) return present.error();
-    // The narrow index of titles that the title key's index takes over.
-    const Result<qint64> oldIndex =
-        numberOf(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'dvd_title'"));
-    if (!oldIndex) return oldIndex.error();
-    const auto complete = static_cast<qint64>(std::size(kStoredParts));
-    if (*present == complete && *oldIndex == 0) return false;
-    if (Status s = db.exec(kCreateStoredParts); !s) return s.error();
-    if (*present == complete) return false;
-    if (Status s = db.exec(QStringLiteral("UPDATE dvd SET titlekey = NULL")); !s) return s.error();
-    return true;
+                         quoted.join(QLatin1Char(',')) + QLatin1Char(')'));
+    if (!count) return count.error();
+    return *count == static_cast<qint64>(N);
+}
+
+// Makes the stored parts the catalogue lacks; true when every key must be made again: a
+// table or a trigger that was missing may have let changes go unnoted.
+Result<bool> makeMissingParts(Database& db) {
+    const Result<bool> noting = allPresent(db, kNoting);
+    if (!noting) return noting.error();
+    const Result<bool> indexes = allPresent(db, kIndexes);
+    if (!indexes) return indexes.error();
+    const char* const oldIndex[] = {"dvd_title"};
+    const Result<bool> hasOldIndex = allPresent(db, oldIndex);
+    if (!hasOldIndex) return hasOldIndex.error();
+    if (*noting && *indexes && !*hasOldIndex) return false;
+    if (Status s = db.exec(kCreateTables + kCreateTriggers + kCreateIndexes); !s) return s.error();
+    return !*noting;
 }
 
 // Runs `steps` in a savepoint: all of them or none.
@@ -195,9 +224,10 @@ Status AddDiscIndexes(Database& database) {
                 !s)
                 return s;
         }
-        if (Result<bool> made = makeMissingParts(database); !made) return made.error();
-        if (Status s = database.exec(kKeepTrigger); !s) return s;
-        return database.exec(kRefreshNoted);
+        // The keys are made before the indexes and triggers that keep them: one pass each.
+        if (Status s = database.exec(kCreateTables + kFillAll); !s) return s;
+        if (Status s = database.exec(kCreateTriggers + kCreateIndexes); !s) return s;
+        return database.exec(kKeepTrigger);
     });
 }
 
@@ -209,13 +239,14 @@ void KeepDiscIndexes(Database& database) {
 Status RepairDiscIndexes(Database& database) {
     if (!HasTitleKey(database)) return {};
     return allOrNothing(database, [&]() -> Status {
-        const Result<bool> made = makeMissingParts(database);
-        if (!made) return made.error();
+        const Result<bool> rebuild = makeMissingParts(database);
+        if (!rebuild) return rebuild.error();
+        if (*rebuild) return database.exec(kFillAll);
         const Result<qint64> noted =
             numberOf(database, QStringLiteral("SELECT EXISTS (SELECT 1 FROM dvd_stale) OR "
                                               "EXISTS (SELECT 1 FROM dvd WHERE titlekey IS NULL)"));
         if (!noted) return noted.error();
-        if (!*made && *noted == 0) return {};
+        if (*noted == 0) return {};
         return database.exec(kRefreshNoted);
     });
 }

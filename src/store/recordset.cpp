@@ -381,6 +381,7 @@ qint64 Recordset::AbsolutePosition() const {
 }
 
 Status Recordset::Find(const QString& criterion, const SqlParams& params) {
+    constexpr size_t kFewMatches = 4;
     if (!IsOpen()) return closedError();
     if (m_mode != Mode::Keyset) return notSupported();
     if (Status s = beforeMove(); !s) return s;
@@ -400,7 +401,13 @@ Status Recordset::Find(const QString& criterion, const SqlParams& params) {
         matches.insert(sqlite3_column_int64(query->handle(), 0));
     if (rc != SQLITE_DONE) return m_db->lastError();
     qint64 found = rowCount();
-    if (!matches.empty()) {
+    if (matches.size() <= kFewMatches) {
+        // A few rows ("id = 5"): each looked for on its own, without hashing every key.
+        for (const qint64 key : matches) {
+            const auto at = std::find(m_keys.begin(), m_keys.end(), key);
+            if (at != m_keys.end()) found = std::min<qint64>(found, at - m_keys.begin());
+        }
+    } else {
         for (size_t i = 0; i < m_keys.size(); ++i) {
             if (matches.count(m_keys[i])) {
                 found = static_cast<qint64>(i);

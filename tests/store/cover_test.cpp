@@ -172,7 +172,8 @@ TEST_F(CoverTest, StatementsReadTheCoverButCannotWriteIt) {
         m_connection
             .Execute(QStringLiteral("UPDATE dvd SET genre = '~Crime' WHERE cover IS NOT NULL"))
             .isOk());
-    EXPECT_EQ(queryRaw(QStringLiteral("SELECT group_concat(genre, '|') FROM dvd")),
+    EXPECT_EQ(queryRaw(QStringLiteral(
+                  "SELECT group_concat(genre, '|') FROM (SELECT genre FROM dvd ORDER BY id)")),
               QStringLiteral("~Crime|~Drama"));
 
     for (const char* sql : {"UPDATE dvd SET cover = NULL",

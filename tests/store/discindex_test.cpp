@@ -79,7 +79,7 @@ TEST_F(DiscIndexTest, ChangesOfAnotherProgramAreRepairedAtTheNextOpening) {
     const qint64 added = kept + 1;
     // Noted, not yet repaired.
     EXPECT_EQ(keysOf(added, false).toStdString(), "<null> | ");
-    EXPECT_EQ(keysOf(kept, false).toStdString(), "heat | ");
+    EXPECT_EQ(keysOf(kept, false).toStdString(), "heat | crime");
     EXPECT_EQ(readElsewhere("SELECT count(*) FROM dvd_stale"), QStringLiteral("2"));
 
     EXPECT_EQ(keysOf(added).toStdString(), "aeon flux | science fiction");

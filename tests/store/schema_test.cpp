@@ -45,7 +45,7 @@ protected:
             runRaw(QStringLiteral(
                 "DROP TRIGGER dvd_note_new; DROP TRIGGER dvd_note_change; DROP TRIGGER "
                 "dvd_drop_keys; DROP TABLE dvd_stale; DROP TABLE dvd_genre; DROP INDEX "
-                "dvd_titlekey; ALTER TABLE dvd DROP COLUMN titlekey; "
+                "dvd_titlekey; DROP INDEX dvd_search; ALTER TABLE dvd DROP COLUMN titlekey; "
                 "CREATE INDEX dvd_title ON dvd (title COLLATE BINARY)"));
         if (layout < 2) {
             runRaw(QStringLiteral("ALTER TABLE dvd ADD COLUMN bestpic BOOLEAN"));

@@ -35,7 +35,7 @@ TEST_F(StatementTest, AFailureWhileSteppingIsAnErrorNotTheEndOfTheRows) {
         {"SELECT abs(-9223372036854775807 - 1)", false, "integer overflow"},
         {"SELECT sum(v) FROM (SELECT 9223372036854775807 AS v UNION ALL SELECT 1)", false,
          "integer overflow"},
-        {"SELECT title, year FROM dvd", true, "malformed"},
+        {"SELECT title, synop FROM dvd", true, "malformed"},
     };
     const QString corrupted = corruptedCopy();
     for (const Case& c : cases) {

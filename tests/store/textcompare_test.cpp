@@ -31,19 +31,11 @@ TEST(CatalogueText, ComparesWithoutLetterCaseForEveryLetter) {
 
 TEST(CatalogueText, TitlesFileUnderThePlainLettersTheyAreWrittenWith) {
     const std::pair<const char*, const char*> keys[] = {
-        {"Æon Flux", "aeon flux"},
-        {"Œdipus", "oedipus"},
-        {"Øresund", "oresund"},
-        {"Straße", "strasse"},
-        {"Łódź", "lodz"},
-        {"Ōkami", "okami"},
-        {"ÉCLAIR", "eclair"},
-        {"Zoë", "zoe"},
-        {"Ðe Þing", "de thing"},
+        {"Æon Flux", "aeon flux"},    {"Œdipus", "oedipus"},  {"Øresund", "oresund"},
+        {"Straße", "strasse"},        {"Łódź", "lodz"},       {"Ōkami", "okami"},
+        {"ÉCLAIR", "eclair"},         {"Zoë", "zoe"},         {"Ðe Þing", "de thing"},
         {"Ame\xCC\x81lie", "amelie"},  // an accent written as a mark of its own
-        {"千と千尋", "千と千尋"},
-        {"Солярис", "солярис"},
-        {"2001: A", "2001: a"},
+        {"千と千尋", "千と千尋"},     {"Солярис", "солярис"}, {"2001: A", "2001: a"},
         {"a\xC3", "a\xEF\xBF\xBD"},  // malformed bytes stand as U+FFFD
     };
     for (const auto& [title, key] : keys)

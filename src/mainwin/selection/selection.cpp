@@ -33,10 +33,23 @@ QString Selection::selectFrom(const QString& columns) const {
     return sql;
 }
 
-QString Selection::orderBy(bool keyed) const {
+QString Selection::readFrom(const QString& columns) const {
+    // The condition is made one term that no index can serve, so that the engine reads the
+    // narrowest index holding every column the condition names, or else the table, from end
+    // to end. Left as it is, "id > 0" (always true) would have it walk the whole table by id
+    // instead of the search's narrow index. CASE tests the condition as WHERE does, stopping
+    // at the first part that fails.
+    QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + m_source;
+    if (!m_condition.sql.isEmpty())
+        sql +=
+            QStringLiteral(" WHERE CASE WHEN ") + m_condition.sql + QStringLiteral(" THEN 1 END");
+    return sql;
+}
+
+QString Selection::orderBy(TitleOrder titles) const {
     if (m_order.empty()) return {};
     QStringList keys;
-    for (SortKey key : m_order) keys << OrderExpression(key, keyed);
+    for (SortKey key : m_order) keys << OrderExpression(key, titles);
     return QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
 }
 
@@ -45,11 +58,12 @@ QString Selection::statement() const {
 }
 
 QString Selection::statement(const QString& columns) const {
-    return statement(columns, false);
+    return selectFrom(columns) + orderBy(TitleOrder::Plain);
 }
 
-QString Selection::statement(const QString& columns, bool keyed) const {
-    return selectFrom(columns) + orderBy(keyed);
+TitleOrder Selection::titleOrder(const Connection& connection) const {
+    if (!KeepsTitleKeys(connection)) return TitleOrder::Plain;
+    return m_condition.sql.isEmpty() ? TitleOrder::IndexWalk : TitleOrder::SortAfter;
 }
 
 QString Selection::countStatement() const {
@@ -67,17 +81,16 @@ Status Selection::open(Recordset& rows, const Connection& connection, CursorType
 
 Status Selection::open(Recordset& rows, const QString& columns, const Connection& connection,
                        CursorType cursor, LockType lock) const {
-    return rows.Open(statement(columns, KeepsTitleKeys(connection)), params(), connection, cursor,
-                     lock);
+    return rows.Open(readFrom(columns) + orderBy(titleOrder(connection)), params(), connection,
+                     cursor, lock);
 }
 
 Result<std::optional<qint64>> Selection::firstMatch(const BoundSql& criterion,
                                                     const Connection& connection) const {
-    QString sql = QStringLiteral("SELECT TOP 1 id FROM ") + m_source + QStringLiteral(" WHERE ");
-    if (!m_condition.sql.isEmpty())
-        sql += QLatin1Char('(') + m_condition.sql + QStringLiteral(") AND ");
-    sql +=
-        QLatin1Char('(') + criterion.sql + QLatin1Char(')') + orderBy(KeepsTitleKeys(connection));
+    QString sql = readFrom(QStringLiteral("TOP 1 id"));
+    sql += (m_condition.sql.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) +
+           criterion.sql + QLatin1Char(')') +
+           orderBy(KeepsTitleKeys(connection) ? TitleOrder::IndexWalk : TitleOrder::Plain);
     Recordset first;
     if (Status s = first.Open(sql, params() + criterion.params, connection); !s) return s.error();
     if (first.IsEOF()) return std::optional<qint64>();
@@ -94,20 +107,27 @@ Result<QVariant> Selection::firstValue(const QString& sql, Recordset& work,
 }
 
 Result<qint64> Selection::count(Recordset& work, const Connection& connection) const {
-    Result<QVariant> value = firstValue(countStatement(), work, connection);
+    Result<QVariant> value = firstValue(readFrom(QStringLiteral("Count(*)")), work, connection);
     if (!value) return value.error();
     return value->toLongLong();
 }
 
 Result<QVariant> Selection::sumOfPrices(Recordset& work, const Connection& connection) const {
-    return firstValue(sumOfPricesStatement(), work, connection);
+    return firstValue(readFrom(QStringLiteral("SUM(price)")), work, connection);
 }
 
-QString OrderExpression(SortKey key, bool keyed) {
+QString OrderExpression(SortKey key, TitleOrder titles) {
     switch (key) {
         case SortKey::Title:
-            return keyed ? QStringLiteral("titlekey, title COLLATE BINARY")
-                         : QStringLiteral("title");
+            switch (titles) {
+                case TitleOrder::Plain:
+                    return QStringLiteral("title");
+                case TitleOrder::IndexWalk:
+                    return QStringLiteral("titlekey, title COLLATE BINARY");
+                case TitleOrder::SortAfter:
+                    return QStringLiteral("+titlekey, title COLLATE BINARY");
+            }
+            break;
         case SortKey::LibraryId:
             return QStringLiteral("len(libid), libid");
         case SortKey::PurchaseDate:

@@ -17,6 +17,13 @@ class Connection;
 // The keys a selection can be sorted by.
 enum class SortKey { Title, LibraryId, PurchaseDate, Year, StarRating };
 
+// How titles are ordered: by the title alone (as the window shows the statement, and on a
+// catalogue without title keys); by the title key read from its index, in order; or by the
+// title key sorted once the rows are found, which a condition needs: walking the whole index
+// to test each disc it names costs several times a plain scan. The title itself breaks ties
+// between keys, so that the order is the same at every reading.
+enum class TitleOrder { Plain, IndexWalk, SortAfter };
+
 inline constexpr QLatin1StringView kCaptionPrefix{"Shelvio:   "};
 inline constexpr QLatin1StringView kCompleteListCaption{"Shelvio:   Complete List"};
 
@@ -75,9 +82,11 @@ public:
     friend bool operator==(const Selection&, const Selection&) = default;
 
 private:
-    QString selectFrom(const QString& columns) const;
-    QString orderBy(bool keyed) const;
-    QString statement(const QString& columns, bool keyed) const;
+    QString selectFrom(const QString& columns) const;  // as the window shows it
+    QString readFrom(const QString& columns) const;    // as it is read
+    QString orderBy(TitleOrder titles) const;
+    // How the selection's titles are ordered when it is opened on `connection`.
+    TitleOrder titleOrder(const Connection& connection) const;
     Result<QVariant> firstValue(const QString& sql, Recordset& work,
                                 const Connection& connection) const;
 
@@ -88,11 +97,8 @@ private:
 };
 
 // The dialect's expression a sort key orders by: "len(libid), libid" for the library ID,
-// so that "9" comes before "10"; "purch desc" for the newest purchase first. Titles are
-// ordered by their kept key, which an index serves, and the title itself for ties, so that
-// the order is the same at every reading; a catalogue without the key (keyed false) orders
-// by the title alone.
-QString OrderExpression(SortKey key, bool keyed = true);
+// so that "9" comes before "10"; "purch desc" for the newest purchase first.
+QString OrderExpression(SortKey key, TitleOrder titles = TitleOrder::Plain);
 
 // Whether the open catalogue keeps title keys (one from before them, opened read-only, does
 // not).

@@ -1,10 +1,13 @@
 #include "cataloguefixture.h"
 
 #include "mainwin/selection/selection.h"
-#include "store/sqltext.h"
+#include "store/database.h"
 #include "store/recordset.h"
+#include "store/sqltext.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -184,6 +187,81 @@ TEST_F(SelectionOnACatalogue, NothingSelectedCountsNoneAndSumsNothing) {
     // A selection that cannot be read says why.
     const Selection broken(QString(), {}, {}, QStringLiteral("nowhere"));
     EXPECT_FALSE(broken.count(m_catalogue.workRecordset(), m_catalogue.connection()).isOk());
+}
+
+}  // namespace
+
+namespace {
+
+// How the engine reads each statement the selection's connection runs, and its text.
+class ReadingPlans {
+public:
+    explicit ReadingPlans(Database& db) : m_db(db) {
+        sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, &ReadingPlans::traced, this);
+    }
+    ~ReadingPlans() { sqlite3_trace_v2(m_db.handle(), 0, nullptr, nullptr); }
+
+    // The plan of the last statement whose text starts with `start`.
+    std::string planOf(const char* start) {
+        QString sql;
+        for (const QString& seen : m_statements)
+            if (seen.startsWith(QLatin1String(start))) sql = seen;
+        sqlite3_trace_v2(m_db.handle(), 0, nullptr, nullptr);
+        Result<Statement> explain = m_db.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        if (!explain) return "<error> " + explain.error().description.toStdString();
+        std::string plan;
+        while (*explain.value().nextRow() == Step::Row)
+            plan += explain->value(3, ColumnKind::Text).toString().toStdString() + "|";
+        return sql.toStdString() + " => " + plan;
+    }
+
+private:
+    static int traced(unsigned, void* self, void* statement, void*) {
+        char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+        static_cast<ReadingPlans*>(self)->m_statements << QString::fromUtf8(sql);
+        sqlite3_free(sql);
+        return 0;
+    }
+    Database& m_db;
+    QStringList m_statements;
+};
+
+TEST_F(SelectionOnACatalogue, EachSelectionIsReadThroughTheNarrowestFittingIndex) {
+    addOwned(QStringLiteral("Heat"), 1995, QStringLiteral("Ann"), 5);
+    Result<std::shared_ptr<Database>> db = m_catalogue.connection().database();
+    ASSERT_TRUE(db.isOk());
+    const struct {
+        Selection selection;
+        const char* reads;  // the index (or table) read
+        bool sorts;         // whether the rows are sorted after
+        qint64 rows;
+    } cases[] = {
+        // Every disc by title: the title key's index, in order.
+        {Selection::CompleteList(), "SCAN dvd USING COVERING INDEX dvd_titlekey", false, 1},
+        // The search's usual criteria, "id > 0" among them: its narrow index, not the table.
+        {Selection(QStringLiteral("Search"),
+                   {QStringLiteral("id > 0 AND owner = ? AND year BETWEEN 1990 AND 2026 AND "
+                                   "genre IS NULL AND title LIKE ?"),
+                    {QStringLiteral("Ann"), QStringLiteral("%e%")}},
+                   {SortKey::Title}),
+         "SCAN dvd USING COVERING INDEX dvd_search", true, 1},
+        // A column that index lacks: the table, never a walk through the title key's index.
+        {Selection(QStringLiteral("Director"),
+                   {QStringLiteral("director = ?"), {QStringLiteral("x")}}, {SortKey::Title}),
+         "SCAN dvd|", true, 0},
+    };
+    for (const auto& c : cases) {
+        ReadingPlans plans(**db);
+        Recordset rows;
+        ASSERT_TRUE(c.selection
+                        .open(rows, QStringLiteral("id, title"), m_catalogue.connection(),
+                              CursorType::Keyset, LockType::ReadOnly)
+                        .isOk());
+        const std::string plan = plans.planOf("SELECT dvd.rowid");
+        EXPECT_NE(plan.find(c.reads), std::string::npos) << plan;
+        EXPECT_EQ(plan.find("TEMP B-TREE") != std::string::npos, c.sorts) << plan;
+        EXPECT_EQ(rows.RecordCount(), c.rows) << plan;
+    }
 }
 
 }  // namespace
