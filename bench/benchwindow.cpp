@@ -91,10 +91,12 @@ bool openMainWindow(benchmark::State& state, ShownMainWindow& shown) {
 }
 
 bool holdsEveryDisc(benchmark::State& state, ShownMainWindow& shown) {
+    const qint64 expected = catalogueDiscs(state);
+    if (expected == 0) return false;
     const qint64 count = shown.catalogue.mainRecordset().RecordCount();
-    if (count == kExpectedDiscs) return true;
+    if (count == expected) return true;
     fail(state, QStringLiteral("expected %1 discs, the window's selection has %2")
-                    .arg(kExpectedDiscs)
+                    .arg(expected)
                     .arg(count));
     return false;
 }

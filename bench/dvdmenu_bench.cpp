@@ -35,6 +35,7 @@ void DvdMenuOpen(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     ShownMainWindow shown;
     if (!showMainWindow(state, shown)) return;
+    const qint64 discs = catalogueDiscs(state);
     double loadMs = 0, drawMs = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
@@ -54,8 +55,7 @@ void DvdMenuOpen(benchmark::State& state) {
         // Judged by the title, the one column that always has a width.
         const QModelIndex current =
             list ? list->currentIndex().siblingAtColumn(DvdMenuList::TitleColumn) : QModelIndex();
-        if (!list || list->model()->rowCount() != kExpectedDiscs ||
-            current.row() != kExpectedDiscs - 1 ||
+        if (!list || list->model()->rowCount() != discs || current.row() != discs - 1 ||
             !list->viewport()->rect().intersects(list->visualRect(current))) {
             fail(state, QStringLiteral("the menu did not list every disc with the last in view: "
                                        "%1 rows, current %2, shown at %3 of a view %4 high")

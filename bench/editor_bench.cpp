@@ -1,6 +1,8 @@
 // The entry form on a catalogue of the size a large collection reaches, drawn offscreen on
 // a 1920×1080 screen. The file is named by SHELVIO_BENCH_CATALOGUE (bench/run.sh makes one
-// with generate_catalogue); each disc the benchmark adds is deleted again before the next.
+// with generate_catalogue). The benchmark saves into a copy of it, made once per run, so the
+// shared catalogue stays as it was generated; each disc it adds is deleted again before the
+// next, so that every save finds the same catalogue.
 #include "benchwindow.h"
 
 #include "editor/ui/entryform.h"
@@ -63,6 +65,9 @@ bool fillForm(EntryForm& form, int number, const QString& coverPath) {
 // duplicate-title look-up, the row with its cover written, the main window filled and
 // drawn on it, the form cleared.
 void SaveNewDisc(benchmark::State& state) {
+    const QString copy = catalogueCopy(state);
+    if (copy.isEmpty()) return;
+    WriteSetting(setting::DBPath, copy);
     ShownMainWindow shown;
     if (!openMainWindow(state, shown) || !holdsEveryDisc(state, shown)) return;
     const QString coverPath = makeCoverFile();

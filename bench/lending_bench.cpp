@@ -3,10 +3,10 @@
 // makes one with generate_catalogue).
 //
 // The window is measured on 20,000 loans. When the catalogue holds fewer, the missing ones
-// are added inside a transaction on the benchmark's own connection, the one the window
-// reads through, and that transaction is rolled back at the end: the file never keeps them,
-// not even when the benchmark is interrupted (an unfinished transaction is undone when the
-// file is next opened).
+// are added (when more, the newest are deleted) inside a transaction on the benchmark's own
+// connection, the one the window reads through, and that transaction is rolled back at the
+// end: the file never keeps the change, not even when the benchmark is interrupted (an
+// unfinished transaction is undone when the file is next opened).
 #include "benchwindow.h"
 
 #include "lending/historylist.h"
@@ -42,19 +42,20 @@ void HistoryWindowOpen(benchmark::State& state) {
              QStringLiteral("the loans could not be counted: ") + stored.error().description);
         return;
     }
-    const bool topUp = *stored < kLoans;
-    if (topUp) {
+    const bool adjusted = *stored != kLoans;
+    if (adjusted) {
         if (Status s = connection.BeginTrans(); !s) {
             fail(state, s.error().description);
             return;
         }
-        if (Status s = addLoans(connection, kLoans - *stored); !s) {
+        if (Status s = setLoanCount(connection, *stored, kLoans); !s) {
             connection.RollbackTrans().ignore();
-            fail(state, QStringLiteral("the loans could not be added: ") + s.error().description);
+            fail(state,
+                 QStringLiteral("the loans could not be made 20,000: ") + s.error().description);
             return;
         }
     }
-    const qint64 listed = std::max(*stored, kLoans);
+    const qint64 listed = kLoans;
 
     double loadMs = 0, drawMs = 0;
     for (auto _ : state) {
@@ -83,9 +84,9 @@ void HistoryWindowOpen(benchmark::State& state) {
         window->done(QDialog::Rejected);
         if (!noMessageShown(state)) break;
     }
-    if (topUp) {
+    if (adjusted) {
         if (Status s = connection.RollbackTrans(); !s)
-            fail(state, QStringLiteral("the added loans could not be taken back: ") +
+            fail(state, QStringLiteral("the change of the loans could not be taken back: ") +
                             s.error().description);
     }
     state.counters["loans"] = static_cast<double>(listed);

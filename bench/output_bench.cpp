@@ -1,6 +1,7 @@
-// The exports on a catalogue of the size a large collection reaches, every disc with a
-// cover. The file is named by SHELVIO_BENCH_CATALOGUE (bench/run.sh makes one with
-// generate_catalogue); the exports only read it, and write into a temporary folder.
+// The exports on a catalogue of the size a large collection reaches. The file is named by
+// SHELVIO_BENCH_CATALOGUE (bench/run.sh makes one with generate_catalogue); the exports only
+// read it, and write into a temporary folder. The web pages need every disc with a cover and
+// are skipped on a catalogue without covers.
 #include "benchsupport.h"
 
 #include "mainwin/selection/selection.h"
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -71,6 +73,7 @@ bool exportPage(benchmark::State& state, const Connection& connection, qint64 di
 // The plain page of 10,000 discs with no thumbnails yet: every cover converted (target:
 // at most 8 s).
 void WebExportCold10000(benchmark::State& state) {
+    if (skippedWithoutCovers(state)) return;
     Connection connection;
     if (!openConnection(state, connection)) return;
     for (auto _ : state) {
@@ -85,6 +88,7 @@ BENCHMARK(WebExportCold10000)->Iterations(1)->Unit(benchmark::kMillisecond)->Use
 
 // The same again with the thumbnails made: the page alone is written (target: at most 1 s).
 void WebExportWarm10000(benchmark::State& state) {
+    if (skippedWithoutCovers(state)) return;
     Connection connection;
     if (!openConnection(state, connection) || !exportPage(state, connection, 10000)) return;
     for (auto _ : state)
@@ -93,28 +97,30 @@ void WebExportWarm10000(benchmark::State& state) {
 }
 BENCHMARK(WebExportWarm10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The drop-down page of every disc, thumbnails made (target: at most 8 s). The thumbnails
-// of the discs not yet exported are made once, before the timing.
+// The drop-down page of every disc of 100,000, thumbnails made (target: at most 8 s). The
+// thumbnails of the discs not yet exported are made once, before the timing.
 void WebExportWarm100000(benchmark::State& state) {
+    if (skippedWithoutCovers(state)) return;
+    const qint64 discs = std::min<qint64>(catalogueDiscs(state), 100000);
     Connection connection;
-    if (!openConnection(state, connection) ||
-        !exportPage(state, connection, kExpectedDiscs, output::PageLayout::Dhtml))
+    if (discs == 0 || !openConnection(state, connection) ||
+        !exportPage(state, connection, discs, output::PageLayout::Dhtml))
         return;
     for (auto _ : state)
-        if (!exportPage(state, connection, kExpectedDiscs, output::PageLayout::Dhtml)) break;
+        if (!exportPage(state, connection, discs, output::PageLayout::Dhtml)) break;
     state.counters["peak_MB"] = peakResidentMegabytes();
 }
 BENCHMARK(WebExportWarm100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The text list of every disc (target: at most 1 s).
+// The text list of 100,000 discs, every disc of a catalogue that size (target: at most 1 s).
 void TextList100000(benchmark::State& state) {
+    const qint64 discs = catalogueDiscs(state);
     Connection connection;
-    if (!openConnection(state, connection)) return;
+    if (discs == 0 || !openConnection(state, connection)) return;
     const QString target = ProgramFolder::instance().path() + QStringLiteral("/list.txt");
+    const Selection listed = hundredThousandDiscs(discs);
     for (auto _ : state) {
-        if (Status s = output::WriteTextList(target, QStringLiteral("Shelvio:   Complete List"),
-                                             Selection::CompleteList(), connection);
-            !s) {
+        if (Status s = output::WriteTextList(target, listed.caption(), listed, connection); !s) {
             fail(state, s.error().description);
             break;
         }

@@ -3,8 +3,8 @@
 // read it and write into a temporary program folder.
 //
 // The history is printed with 20,000 loans. When the catalogue holds fewer, the missing ones
-// are added inside a transaction on the benchmark's own connection and rolled back at the
-// end: the file never keeps them.
+// are added (when more, the newest are deleted) inside a transaction on the benchmark's own
+// connection and rolled back at the end: the file never keeps the change.
 #include "benchsupport.h"
 
 #include "mainwin/selection/selection.h"
@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -71,13 +72,15 @@ void PrintList10000(benchmark::State& state) {
 }
 BENCHMARK(PrintList10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The DVD list of every disc (target: at most 30 s, resident memory at most 300 MB).
+// The DVD list of 100,000 discs, every disc of a catalogue that size (target: at most 30 s,
+// resident memory at most 300 MB).
 void PrintList100000(benchmark::State& state) {
+    const qint64 discs = catalogueDiscs(state);
     Connection connection;
-    if (!openConnection(state, connection)) return;
+    if (discs == 0 || !openConnection(state, connection)) return;
     for (auto _ : state)
-        if (!printList(state, connection, output::ListPrint::Titles, Selection::CompleteList(),
-                       kExpectedDiscs))
+        if (!printList(state, connection, output::ListPrint::Titles, hundredThousandDiscs(discs),
+                       std::min<qint64>(discs, 100000)))
             break;
     state.counters["peak_MB"] = peakResidentMegabytes();
 }
@@ -96,14 +99,12 @@ void PrintHistory20000(benchmark::State& state) {
         fail(state, s.error().description);
         return;
     }
-    if (*stored < kLoans) {
-        if (Status s = addLoans(connection, kLoans - *stored); !s) {
-            connection.RollbackTrans().ignore();
-            fail(state, s.error().description);
-            return;
-        }
+    if (Status s = setLoanCount(connection, *stored, kLoans); !s) {
+        connection.RollbackTrans().ignore();
+        fail(state, s.error().description);
+        return;
     }
-    const qint64 loans = std::max(*stored, kLoans);
+    const qint64 loans = kLoans;
     for (auto _ : state)
         if (!printList(state, connection, output::ListPrint::History, Selection(), loans)) break;
     connection.RollbackTrans().ignore();

@@ -1,22 +1,56 @@
 #!/usr/bin/env bash
-# Runs every benchmark program on a generated catalogue of 100,000 discs and prints the
-# medians of five repetitions, each against its target.
+# Runs every benchmark program on generated catalogues and judges the medians of five
+# repetitions against their targets (bench/targets.txt) in one table at the end. Exits 1
+# when a target is missed, a benchmark reported an error or a benchmark program failed.
 #
-#   bench/run.sh BUILD_DIR [benchmark options, e.g. --benchmark_filter=ReadCover]
+#   bench/run.sh BUILD_DIR [--discs 100000|1000000] [benchmark options]
 #
-# The options go to every benchmark program; a program none of whose benchmarks the options
-# select is left out.
+# e.g. bench/run.sh build --discs 100000 --benchmark_filter=ReadCover. The options go to
+# every benchmark program; a program none of whose benchmarks the options select is left out.
 #
-# The catalogue is BUILD_DIR/bench-data/catalogue-100000.mdb (or $SHELVIO_BENCH_CATALOGUE);
-# it is generated once, when missing (about 3 GB, a few minutes).
+# Two catalogues, each generated once when missing and reused:
+#   100,000 discs with covers: $SHELVIO_BENCH_CATALOGUE, or
+#     BUILD_DIR/bench-data/catalogue-100000.mdb (about 3 GB, a few minutes to make);
+#   1,000,000 discs without covers: $SHELVIO_BENCH_MILLION, or
+#     BUILD_DIR/bench-data/catalogue-1000000.mdb (about 600 MB, under a minute to make).
+# Both are run unless --discs names one. The benchmarks of covers skip themselves on the
+# catalogue without covers, and the table says so. The benchmarks that need no catalogue
+# (the lookup's and the trailer player's) run once, with the first catalogue.
+#
+# The whole program's start and memory are measured on X: when DISPLAY is not set, run.sh
+# runs itself under xvfb-run on a 1920x1080 screen.
 set -euo pipefail
 
+here=$(cd "$(dirname "$0")" && pwd)
+
 if [ $# -lt 1 ]; then
-    echo "usage: bench/run.sh BUILD_DIR [benchmark options]" >&2
+    echo "usage: bench/run.sh BUILD_DIR [--discs 100000|1000000] [benchmark options]" >&2
     exit 2
 fi
+
+if [ -z "${DISPLAY:-}" ]; then
+    if command -v xvfb-run >/dev/null; then
+        exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+    fi
+    echo "run.sh: no DISPLAY and no xvfb-run; the benchmarks on X will fail." >&2
+fi
+
 build=$(cd "$1" && pwd)
 shift
+
+sizes=(100000 1000000)
+options=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --discs) sizes=("${2:-}"); shift 2 || { echo "run.sh: --discs needs a size" >&2; exit 2; } ;;
+        --discs=*) sizes=("${1#--discs=}"); shift ;;
+        *) options+=("$1"); shift ;;
+    esac
+done
+case "${sizes[0]}" in
+    100000 | 1000000) ;;
+    *) echo "run.sh: --discs is 100000 or 1000000, not '${sizes[0]}'" >&2; exit 2 ;;
+esac
 
 # The store's benchmarks come first and must be there; the window benchmarks are left out
 # when they were not built.
@@ -32,31 +66,71 @@ for name in store_bench mainwin_bench dvdmenu_bench editor_bench settings_bench 
         echo "run.sh: $program was not built; its benchmarks are left out." >&2
     fi
 done
+# Programs whose benchmarks bring their own small catalogue or none.
+catalogue_free=" lookup_bench trailer_bench "
 
-catalogue="${SHELVIO_BENCH_CATALOGUE:-$build/bench-data/catalogue-100000.mdb}"
-if [ ! -f "$catalogue" ]; then
-    echo "Generating $catalogue (100,000 discs, about 3 GB; a few minutes)..." >&2
-    mkdir -p "$(dirname "$catalogue")"
-    # Made under another name, so that an interrupted run never leaves a partial catalogue
-    # that the next run would take for complete.
-    partial="$catalogue.partial"
-    rm -f "$partial"
-    "$build/tools/generate_catalogue" --discs 100000 "$partial"
-    mv "$partial" "$catalogue"
-fi
+# The catalogue of a size, generated when missing. Made under another name, so that an
+# interrupted run never leaves a partial catalogue that the next run would take for complete.
+catalogue_of() {
+    local size=$1 path covers=()
+    if [ "$size" = 100000 ]; then
+        path="${SHELVIO_BENCH_CATALOGUE:-$build/bench-data/catalogue-100000.mdb}"
+    else
+        path="${SHELVIO_BENCH_MILLION:-$build/bench-data/catalogue-1000000.mdb}"
+        covers=(--no-covers)
+    fi
+    if [ ! -f "$path" ]; then
+        echo "Generating $path ($size discs ${covers[*]:-with covers}; minutes)..." >&2
+        mkdir -p "$(dirname "$path")"
+        rm -f "$path.partial"
+        "$build/tools/generate_catalogue" --discs "$size" "${covers[@]}" "$path.partial" >&2
+        mv "$path.partial" "$path"
+    fi
+    echo "$path"
+}
 
-results=$(mktemp)
-trap 'rm -f "$results"' EXIT
+# Starts the program once on the catalogue, untimed, as a new user whose settings name it:
+# a catalogue made by an older version is brought up to date now, not inside a benchmark.
+open_once() {
+    local home="$results/home"
+    rm -rf "$home"
+    mkdir -p "$home/.config/Shelvio"
+    printf '[General]\nDBPath=%s\nUpdate=Never\n' "$1" >"$home/.config/Shelvio/Shelvio.ini"
+    if ! env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u SHELVIO_HOME HOME="$home" \
+        QT_QPA_PLATFORM=offscreen SHELVIO_QUIT_AFTER_START=1 timeout 600 "$build/shelvio" \
+        >"$results/open.log" 2>&1; then
+        echo "run.sh: the program could not open $1:" >&2
+        cat "$results/open.log" >&2
+        return 1
+    fi
+}
 
-# Runs one benchmark program, its output to the screen and to the results; nothing when the
-# options select none of its benchmarks.
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+: >"$results/failed.txt"
+
 ran=0
-for program in "${programs[@]}"; do
-    [ -n "$("$program" --benchmark_list_tests "$@" 2>/dev/null)" ] || continue
-    SHELVIO_BENCH_CATALOGUE="$catalogue" "$program" \
-        --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@" |
-        tee -a "$results"
-    ran=1
+first=1
+for size in "${sizes[@]}"; do
+    catalogue=$(catalogue_of "$size")
+    echo "== $size discs: $catalogue"
+    open_once "$catalogue" || echo "FAILED $size shelvio-open 1" >>"$results/failed.txt"
+    number=10  # the results are named in the order the programs ran: the table's order
+    for program in "${programs[@]}"; do
+        name=$(basename "$program")
+        number=$((number + 1))
+        if [ "$first" = 0 ] && [[ "$catalogue_free" == *" $name "* ]]; then continue; fi
+        [ -n "$("$program" --benchmark_list_tests "${options[@]}" 2>/dev/null)" ] || continue
+        ran=1
+        code=0
+        SHELVIO_BENCH_CATALOGUE="$catalogue" "$program" \
+            --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+            --benchmark_context=discs="$size" \
+            --benchmark_out="$results/$size-$number-$name.json" --benchmark_out_format=json \
+            "${options[@]}" || code=$?
+        if [ "$code" != 0 ]; then echo "FAILED $size $name $code" >>"$results/failed.txt"; fi
+    done
+    first=0
 done
 if [ "$ran" = 0 ]; then
     echo "run.sh: the options select no benchmark." >&2
@@ -64,98 +138,6 @@ if [ "$ran" = 0 ]; then
 fi
 
 echo
-echo "Medians of 5 repetitions:"
-grep -h '_median' "$results" || true
-awk '
-    # Counters are printed with an SI prefix: 1.92k, 3.9m.
-    function number(text,    prefix, value) {
-        prefix = substr(text, length(text))
-        value = substr(text, 1, length(text) - 1) + 0
-        if (prefix == "k") return value * 1e3
-        if (prefix == "M") return value * 1e6
-        if (prefix == "G") return value * 1e9
-        if (prefix == "m") return value / 1e3
-        if (prefix == "u") return value / 1e6
-        if (prefix == "n") return value / 1e9
-        return text + 0
-    }
-    function milliseconds(value, unit) {
-        if (unit == "ns") return value / 1000000
-        if (unit == "us") return value / 1000
-        if (unit == "s") return value * 1000
-        return value
-    }
-    function verdict(met) { return met ? "met" : "MISSED" }
-    function counters(    i, pair) {
-        delete counter
-        for (i = 4; i <= NF; i++)
-            if (split($i, pair, "=") == 2) counter[pair[1]] = number(pair[2])
-    }
-    # A benchmark whose median has a target in milliseconds.
-    function against(name, target, digits,    ms) {
-        ms = milliseconds($2, $3)
-        printf "%s: %." digits "f ms (target: at most %s ms) %s\n", name, ms, target,
-            verdict(ms <= target)
-    }
-    !/_median/ { next }
-    $1 ~ /^KeysetOpen/ { keyset = $2; keysetUnit = $3 }
-    $1 ~ /^RawIdsInTitleOrder/ { raw = $2; rawUnit = $3 }
-    $1 ~ /^StartupToFirstDisc/ { against("StartupToFirstDisc", 1000, 0) }
-    $1 ~ /^StartupWithoutUpdateCheck/ { withoutCheck = milliseconds($2, $3) }
-    $1 ~ /^StartupWithUpdateCheck/ { withCheck = milliseconds($2, $3) }
-    $1 ~ /^NextDVD/ {
-        counters()
-        against("NextDVD", 8, 2)
-        printf "    of which NextDVD %.2f, events %.2f, repaint %.2f ms\n",
-            counter["NextDVD_ms"], counter["events_ms"], counter["repaint_ms"]
-    }
-    $1 ~ /^ThumbnailPageTurn/ { against("ThumbnailPageTurn", 30, 2) }
-    $1 ~ /^TypeAheadKey/ { against("TypeAheadKey", 50, 2) }
-    $1 ~ /^Memory/ {
-        counters()
-        peak = counter["after_2000_MB"]
-        printf "Memory: %.1f MB open, %.1f MB after 1,000 discs, %.1f MB after 2,000 (target: at most 200 MB) %s; growth over the last 1,000: %.2f MB\n",
-            counter["opened_MB"], counter["after_1000_MB"], peak, verdict(peak <= 200),
-            counter["growth_last_1000_MB"]
-    }
-    $1 ~ /^DvdMenuOpen/ { against("DvdMenuOpen", 500, 0) }
-    $1 ~ /^SaveNewDisc/ { against("SaveNewDisc", 30, 1) }
-    $1 ~ /^RenameGenreOf20000Discs/ { against("RenameGenreOf20000Discs", 2000, 0) }
-    $1 ~ /^HistoryWindowOpen/ { against("HistoryWindowOpen", 500, 0) }
-    $1 ~ /^SearchFiveCriteria/ { against("SearchFiveCriteria", 150, 0) }
-    $1 ~ /^TitleLookup/ { against("TitleLookup", 300, 0) }
-    $1 ~ /^TrailerSearch/ { against("TrailerSearch", 500, 0) }
-    $1 ~ /^PlayerNowPlaying/ {
-        against("PlayerNowPlaying", 1500, 0)
-        counters()
-        printf "    the first window of the process, which starts the browser engine: %.0f ms\n",
-            counter["first_open_ms"]
-    }
-    $1 ~ /^ParseNestedPage/ { against("ParseNestedPage", 50, 1) }
-    $1 ~ /^ParseLargePage/ { against("ParseLargePage", 250, 1) }
-    $1 ~ /^WebExport|^TextList/ {
-        counters()
-        if (counter["peak_MB"] > exportPeak) exportPeak = counter["peak_MB"]
-    }
-    $1 ~ /^WebExportCold10000/ { against("WebExportCold10000", 8000, 0) }
-    $1 ~ /^WebExportWarm10000\// { against("WebExportWarm10000", 1000, 0) }
-    $1 ~ /^WebExportWarm100000/ { against("WebExportWarm100000", 8000, 0) }
-    $1 ~ /^TextList100000/ { against("TextList100000", 1000, 0) }
-    $1 ~ /^PrintList10000\// { against("PrintList10000", 3000, 0) }
-    $1 ~ /^PrintList100000/ {
-        against("PrintList100000", 30000, 0)
-        counters()
-        printf "    peak resident memory %.1f MB (target: at most 300 MB) %s\n", counter["peak_MB"],
-            verdict(counter["peak_MB"] <= 300)
-    }
-    $1 ~ /^PrintHistory20000/ { against("PrintHistory20000", 5000, 0) }
-    END {
-        if (withoutCheck != "" && withCheck != "")
-            printf "StartupWithUpdateCheck: %.0f ms, %+.0f ms against the start without it (target: at most +50 ms) %s\n",
-                withCheck, withCheck - withoutCheck, verdict(withCheck - withoutCheck <= 50)
-        if (exportPeak > 0)
-            printf "Exports: peak resident memory %.1f MB (target: under 250 MB) %s\n", exportPeak,
-                verdict(exportPeak < 250)
-        if (keyset != "" && raw != "" && keysetUnit == rawUnit && raw > 0)
-            printf "KeysetOpen / RawIdsInTitleOrder = %.2f (target: at most 2)\n", keyset / raw
-    }' "$results"
+echo "Medians against their targets (bench/targets.txt):"
+shopt -s nullglob
+awk -f "$here/judge.awk" "$here/targets.txt" "$results"/*.json "$results/failed.txt"

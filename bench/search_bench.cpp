@@ -53,13 +53,15 @@ double milliseconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// A search with five criteria (target: at most 150 ms), from the click on OK: the statement
-// composed, the discs counted, the selection opened in the main window on its first disc
-// and drawn. The DVD menu that follows is a window of its own and not part of it.
+// A search with five criteria (target: at most 150 ms on 100,000 discs, 400 ms on a
+// million), from the click on OK: the statement composed, the discs counted, the selection
+// opened in the main window on its first disc and drawn. The DVD menu that follows is a window of
+// its own and not part of it.
 void SearchFiveCriteria(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     ShownMainWindow shown;
     if (!openMainWindow(state, shown) || !holdsEveryDisc(state, shown)) return;
+    const qint64 discs = catalogueDiscs(state);
     int menus = 0;
     shown.window->dialogs().dvdMenu = [&menus] { ++menus; };
     double clickMs = 0, drawMs = 0;
@@ -86,8 +88,7 @@ void SearchFiveCriteria(benchmark::State& state) {
 
         found = shown.catalogue.mainRecordset().RecordCount();
         if (!noMessageShown(state)) break;
-        if (window.isVisible() || menus != menusBefore + 1 || found < 1 ||
-            found >= kExpectedDiscs ||
+        if (window.isVisible() || menus != menusBefore + 1 || found < 1 || found >= discs ||
             !shown.window->windowTitle().startsWith(
                 QStringLiteral("Shelvio:   Multiple Criteria"))) {
             fail(state, QStringLiteral("the search did not open its selection"));

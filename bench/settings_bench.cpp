@@ -1,7 +1,7 @@
 // Renaming a genre from the settings window on a catalogue of the size a large collection
 // reaches. The file is named by SHELVIO_BENCH_CATALOGUE (bench/run.sh makes one with
 // generate_catalogue); the benchmark writes, so it works on a copy made beside it and
-// removed at the end.
+// removed at the end, and the catalogue stays as it was generated.
 #include "benchsupport.h"
 
 #include "catalogue/referencelists.h"
@@ -9,32 +9,26 @@
 #include "store/connection.h"
 #include "store/database.h"
 
-#include <QFile>
 #include <QString>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 namespace {
 
 using namespace bench;
 
-// A genre of the benchmark's own, carried by every fifth disc: 20,000 of the 100,000.
+// A genre of the benchmark's own, carried by 20,000 discs spread over the catalogue (every
+// fifth disc of 100,000, every fiftieth of a million).
 const QString kGenre = QStringLiteral("Benchmark Genre");
 const QString kRenamed = QStringLiteral("Benchmark Genres");
 constexpr qint64 kCarriers = 20000;
 
-QString workingCopyPath() {
-    return cataloguePath() + QStringLiteral(".settings-bench");
-}
-
 // The working copy, opened as the program opens its catalogue, with the benchmark's genre
-// added to the genre table and to the lists of every fifth disc. Made once for all
-// repetitions (copying takes a while), removed when the program ends.
+// added to the genre table and to the lists of 20,000 discs. Made once for all repetitions
+// (copying takes a while), removed when the program ends.
 class WorkingCopy {
 public:
     static WorkingCopy* shared(benchmark::State& state) {
@@ -49,24 +43,20 @@ public:
         return copy.get();
     }
 
-    ~WorkingCopy() {
-        m_catalogue.close();
-        QFile::remove(workingCopyPath());
-    }
+    ~WorkingCopy() { m_catalogue.close(); }
 
     bool prepare(benchmark::State& state) {
-        if (!catalogueFileExists(state)) return false;
-        std::error_code error;
-        std::filesystem::copy_file(QFile::encodeName(cataloguePath()).toStdString(),
-                                   QFile::encodeName(workingCopyPath()).toStdString(),
-                                   std::filesystem::copy_options::overwrite_existing, error);
-        if (error) {
-            fail(state, QStringLiteral("cannot copy the catalogue: ") +
-                            QString::fromStdString(error.message()));
+        const qint64 discs = catalogueDiscs(state);
+        if (discs < kCarriers) {
+            if (discs > 0)
+                fail(state,
+                     QStringLiteral("%1 discs are too few to give 20,000 a genre").arg(discs));
             return false;
         }
+        const QString copy = catalogueCopy(state);
+        if (copy.isEmpty()) return false;
         auto connection = std::make_unique<Connection>();
-        connection->SetConnectionString(ConnectionStringFor(workingCopyPath()));
+        connection->SetConnectionString(ConnectionStringFor(copy));
         if (Status s = connection->Open(); !s) return failed(state, s);
         m_catalogue.setConnection(std::move(connection));
         m_catalogue.renewWorkRecordset();
@@ -75,8 +65,11 @@ public:
         Result<std::shared_ptr<Database>> db = m_catalogue.connection().database();
         if (!db) return failed(state, db.status());
         if (Status s = (*db)->exec(QStringLiteral("UPDATE dvd SET genre = coalesce(genre, '') "
-                                                  "|| '~%1' WHERE id % 5 = 0")
-                                       .arg(kGenre));
+                                                  "|| '~%1' WHERE id IN (SELECT id FROM dvd "
+                                                  "WHERE id % %2 = 0 ORDER BY id LIMIT %3)")
+                                       .arg(kGenre)
+                                       .arg(discs / kCarriers)
+                                       .arg(kCarriers));
             !s)
             return failed(state, s);
 
@@ -116,8 +109,8 @@ private:
     qint64 m_genreId = 0;
 };
 
-// Renaming a genre carried by 20,000 of the 100,000 discs (target: at most 2 s): the genre
-// table, every disc's list read and the 20,000 changed lists written, committed to the disk.
+// Renaming a genre carried by 20,000 discs (target: at most 1 s): the genre table, the
+// carriers' lists read and the 20,000 changed lists written, committed to the disk.
 // Only the rename is timed; each iteration then renames it back, untimed, so that every
 // iteration does the same work.
 void RenameGenreOf20000Discs(benchmark::State& state) {
@@ -142,8 +135,8 @@ void RenameGenreOf20000Discs(benchmark::State& state) {
 }
 BENCHMARK(RenameGenreOf20000Discs)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// The same rename of a genre no disc carries: the genre table and every disc's list read,
-// nothing else written. What RenameGenreOf20000Discs takes beyond this is writing the lists.
+// The same rename of a genre no disc carries (target: at most 50 ms): the genre table
+// written, no disc's list. What RenameGenreOf20000Discs takes beyond this is the carriers.
 void RenameGenreOfNoDisc(benchmark::State& state) {
     WorkingCopy* copy = WorkingCopy::shared(state);
     if (!copy) return;

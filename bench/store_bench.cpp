@@ -2,6 +2,8 @@
 // named by SHELVIO_BENCH_CATALOGUE (bench/run.sh makes one with generate_catalogue).
 #include "benchsupport.h"
 
+#include "mainwin/keys/typeahead.h"
+#include "mainwin/selection/selection.h"
 #include "store/connection.h"
 #include "store/database.h"
 #include "store/recordset.h"
@@ -19,18 +21,19 @@ namespace {
 
 using namespace bench;
 
-const QString kAllDiscs = QStringLiteral("SELECT * FROM dvd ORDER BY title");
-
 // The whole catalogue in title order, as the main window opens it.
 bool openAllDiscs(benchmark::State& state, const Connection& connection, Recordset& discs) {
-    if (Status s = discs.Open(kAllDiscs, connection, CursorType::Keyset, LockType::Optimistic);
+    const qint64 expected = catalogueDiscs(state);
+    if (expected == 0) return false;
+    if (Status s = Selection::CompleteList().open(discs, connection, CursorType::Keyset,
+                                                  LockType::Optimistic);
         !s) {
         fail(state, s.error().description);
         return false;
     }
-    if (discs.RecordCount() != kExpectedDiscs) {
+    if (discs.RecordCount() != expected) {
         fail(state, QStringLiteral("expected %1 discs, the keyset has %2")
-                        .arg(kExpectedDiscs)
+                        .arg(expected)
                         .arg(discs.RecordCount()));
         return false;
     }
@@ -87,12 +90,26 @@ QByteArray pageCachePragmaOfTheStore(benchmark::State& state) {
     return "PRAGMA cache_size=" + QByteArray::number(sqlite3_column_int64(cacheSize->handle(), 0));
 }
 
-// The engine alone doing the same work: what KeysetOpen is measured against (target:
-// the keyset open takes at most twice as long). Its page cache is made as large as the
-// store's own connection has it, or the sort would spill to a temporary file and make
-// the baseline slow.
+// The statement that steps the ids in title order through the stock index: the folded title
+// key with the title breaking ties where the catalogue has the key, else the title's own
+// index (a catalogue made before the key existed).
+QByteArray idsInTitleOrder(sqlite3* db) {
+    sqlite3_stmt* probe = nullptr;
+    const bool hasKey = sqlite3_prepare_v2(db, "SELECT titlekey FROM dvd LIMIT 0", -1, &probe,
+                                           nullptr) == SQLITE_OK;
+    sqlite3_finalize(probe);
+    return hasKey ? "SELECT id FROM dvd ORDER BY titlekey, title COLLATE BINARY"
+                  : "SELECT id FROM dvd ORDER BY title COLLATE BINARY";
+}
+
+// The engine alone stepping the same ids in title order from the stock index: what
+// KeysetOpen is measured against (target: the keyset open takes at most twice as long).
+// Its page cache is made as large as the store's own connection has it, so that both read
+// from memory alike. The counter stock_titlekey says which index was read (1: the title
+// key's).
 void RawIdsInTitleOrder(benchmark::State& state) {
-    const QByteArray samePageCache = pageCachePragmaOfTheStore(state);
+    const qint64 expected = catalogueDiscs(state);
+    const QByteArray samePageCache = expected > 0 ? pageCachePragmaOfTheStore(state) : QByteArray();
     if (samePageCache.isEmpty()) return;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(cataloguePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
@@ -103,10 +120,10 @@ void RawIdsInTitleOrder(benchmark::State& state) {
         return;
     }
     RegisterCatalogueText(db);
+    const QByteArray statement = idsInTitleOrder(db);
     for (auto _ : state) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT id FROM dvd ORDER BY title", -1, &stmt, nullptr) !=
-            SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, statement.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
             fail(state, QString::fromUtf8(sqlite3_errmsg(db)));
             break;
         }
@@ -117,12 +134,13 @@ void RawIdsInTitleOrder(benchmark::State& state) {
         }
         sqlite3_finalize(stmt);
         benchmark::DoNotOptimize(sum);
-        if (rows != kExpectedDiscs) {
-            fail(state, QStringLiteral("expected %1 discs, read %2").arg(kExpectedDiscs).arg(rows));
+        if (rows != expected) {
+            fail(state, QStringLiteral("expected %1 discs, read %2").arg(expected).arg(rows));
             break;
         }
     }
     sqlite3_close(db);
+    state.counters["stock_titlekey"] = statement.contains("titlekey") ? 1 : 0;
 }
 BENCHMARK(RawIdsInTitleOrder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -166,6 +184,7 @@ BENCHMARK(MoveNextReadText)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Reading the cover of each disc in turn (target: 200 µs).
 void ReadCover(benchmark::State& state) {
+    if (skippedWithoutCovers(state)) return;
     Connection connection;
     Recordset discs;
     if (!openConnection(state, connection) || !openAllDiscs(state, connection, discs)) return;
@@ -183,14 +202,18 @@ void ReadCover(benchmark::State& state) {
 }
 BENCHMARK(ReadCover)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Type-ahead: the first disc whose title starts with what was typed (target: 50 ms).
+// Type-ahead in the store: the complete list moved to the first disc whose title starts with
+// what was typed, as the main window's type-ahead finds it (target: 50 ms).
 void FindTitlePrefix(benchmark::State& state) {
     Connection connection;
     Recordset discs;
     if (!openConnection(state, connection) || !openAllDiscs(state, connection, discs)) return;
+    const Selection everyDisc = Selection::CompleteList();
     for (auto _ : state) {
         Status s = discs.MoveFirst();
-        if (s) s = discs.Find(QStringLiteral("title LIKE 'ter%'"));
+        if (s)
+            s = TypeAheadFind(discs, everyDisc, connection, QStringLiteral("ter"), MainView::Normal)
+                    .status();
         if (!s) {
             fail(state, s.error().description);
             break;

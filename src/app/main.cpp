@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "mainwin/keys/keymap.h"
 #include "mainwin/ui/mainwindow.h"
 #include "shell/programfolder.h"
 #include "shell/ui/widgetservices.h"
@@ -6,7 +7,33 @@
 #include "trailers/player/trailerplayerwindow.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// The memory benchmark measures the program itself after browsing: it shows the next disc
+// `discs` times, as the Next button does, then prints its resident memory as the kernel
+// reports it ("VmRSS: 71234 kB"), and what of it is the program's own data (RssAnon) and
+// what is mapped files (RssFile: the libraries' pages).
+void browseAndPrintMemory(MainWindow& main, int discs) {
+    for (int i = 0; i < discs; ++i) {
+        main.NextDVD(keycode::Right);
+        QCoreApplication::processEvents();
+        main.repaint();
+    }
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:") || line.startsWith("RssAnon:") || line.startsWith("RssFile:"))
+            std::printf("%s\n", line.simplified().constData());
+    std::fflush(stdout);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // The trailer player's browser engine draws with OpenGL contexts shared from the start.
@@ -22,6 +49,14 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet("SHELVIO_QUIT_AFTER_START"))
         QTimer::singleShot(0, &app, [&main] {
             main->repaint();
+            QApplication::quit();
+        });
+    constexpr int kMostBrowsed = 1000000;
+    if (const int discs =
+            std::clamp(qEnvironmentVariableIntValue("SHELVIO_BENCH_BROWSE"), 0, kMostBrowsed);
+        discs > 0)
+        QTimer::singleShot(0, &app, [&main, discs] {
+            browseAndPrintMemory(*main, discs);
             QApplication::quit();
         });
     return QApplication::exec();

@@ -33,9 +33,10 @@ std::vector<Row> query(Database& db, const QString& sql) {
 
 class GeneratorTest : public TestEnvironment {
 protected:
-    std::shared_ptr<Database> generate(const QString& name, qint64 discs, std::uint64_t seed) {
+    std::shared_ptr<Database> generate(const QString& name, qint64 discs, std::uint64_t seed,
+                                       GeneratedCovers covers = GeneratedCovers::Drawn) {
         const QString path = tempPath(name);
-        const Status status = GenerateCatalogue(path, discs, seed);
+        const Status status = GenerateCatalogue(path, discs, seed, covers);
         EXPECT_TRUE(status.isOk()) << qPrintable(status ? QString() : status.error().description);
         Result<std::shared_ptr<Database>> db = Database::open(path, true);
         EXPECT_TRUE(db.isOk());
@@ -149,6 +150,25 @@ TEST_F(GeneratorTest, SameSeedGivesTheSameCatalogue) {
     }
     const QString titles = QStringLiteral("SELECT title FROM dvd ORDER BY id");
     EXPECT_NE(query(*first, titles), query(*other, titles));
+}
+
+TEST_F(GeneratorTest, WithoutCoversTheDiscsAreTheSameAndNoneHasACover) {
+    auto drawn = generate(QStringLiteral("drawn.mdb"), 12, 42);
+    auto bare = generate(QStringLiteral("bare.mdb"), 12, 42, GeneratedCovers::None);
+    ASSERT_TRUE(drawn && bare);
+    for (const QString& table :
+         {QStringLiteral("dvd"), QStringLiteral("history"), QStringLiteral("owner")}) {
+        const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table);
+        EXPECT_EQ(query(*drawn, sql), query(*bare, sql)) << qPrintable(table);
+    }
+    const auto count = [&](const QString& table) {
+        return query(*bare, QStringLiteral("SELECT count(*) FROM %1").arg(table))
+            .at(0)
+            .at(0)
+            .toLongLong();
+    };
+    EXPECT_EQ(count(QStringLiteral("dvd_cover")), 0);
+    EXPECT_EQ(count(QStringLiteral("dvd")), 12);
 }
 
 TEST_F(GeneratorTest, AnExistingFileIsLeftAlone) {

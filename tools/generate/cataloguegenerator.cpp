@@ -72,7 +72,9 @@ LoanPlan planLoans(std::uint64_t seed, qint64 discCount) {
 // each other.
 class CoverDrawing {
 public:
-    explicit CoverDrawing(std::vector<DiscRecord>& discs) : m_discs(discs) {
+    // Draws nothing when the catalogue gets no covers.
+    CoverDrawing(std::vector<DiscRecord>& discs, GeneratedCovers covers) : m_discs(discs) {
+        if (covers == GeneratedCovers::None) return;
         QThreadPool* pool = QThreadPool::globalInstance();
         m_tasks = std::max(1, pool->maxThreadCount());
         for (int i = 0; i < m_tasks; ++i) {
@@ -237,7 +239,7 @@ Status addOwners(Database& db) {
 }
 
 Status fill(const std::shared_ptr<Database>& db, qint64 discCount, std::uint64_t seed,
-            const GenerateProgress& progress) {
+            GeneratedCovers covers, const GenerateProgress& progress) {
     // A file that is being made needs no journal: a failure removes it.
     if (Status s = db->exec(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF")); !s)
         return s;
@@ -260,10 +262,10 @@ Status fill(const std::shared_ptr<Database>& db, qint64 discCount, std::uint64_t
     if (Status s = writer.prepare(); !s) return s;
     // While one batch is written the next one's covers are drawn.
     std::vector<DiscRecord> current = makeBatch(0);
-    CoverDrawing(current).wait();
+    CoverDrawing(current, covers).wait();
     for (qint64 first = 0; first < discCount; first += kBatchSize) {
         std::vector<DiscRecord> next = makeBatch(first + kBatchSize);
-        CoverDrawing drawing(next);
+        CoverDrawing drawing(next, covers);
         const Status written = writer.writeDiscs(current);
         drawing.wait();
         if (!written) return written;
@@ -277,13 +279,13 @@ Status fill(const std::shared_ptr<Database>& db, qint64 discCount, std::uint64_t
 }  // namespace
 
 Status GenerateCatalogue(const QString& path, qint64 discCount, std::uint64_t seed,
-                         const GenerateProgress& progress) {
+                         GeneratedCovers covers, const GenerateProgress& progress) {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return failure(QStringLiteral("Drawing covers needs a QGuiApplication."));
     if (discCount < 0) return failure(QStringLiteral("The number of discs cannot be negative."));
     if (Status s = CreateCatalogueFile(path); !s) return s;
     Result<std::shared_ptr<Database>> db = Database::open(path);
-    Status status = db ? fill(*db, discCount, seed, progress) : db.status();
+    Status status = db ? fill(*db, discCount, seed, covers, progress) : db.status();
     if (db) db.value()->close();
     if (!status) QFile::remove(path);
     return status;

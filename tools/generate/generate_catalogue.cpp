@@ -1,5 +1,5 @@
-// Writes a catalogue of many discs with covers, for benchmarks and for trying the program
-// on a collection of realistic size.
+// Writes a catalogue of many discs, with covers or without, for benchmarks and for trying
+// the program on a collection of realistic size.
 #include "cataloguegenerator.h"
 
 #include <QCommandLineParser>
@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Writes a catalogue of generated discs, each with a cover."));
+        QStringLiteral("Writes a catalogue of generated discs, each with a cover unless "
+                       "--no-covers is given."));
     parser.addHelpOption();
     const QCommandLineOption discsOption(
         QStringLiteral("discs"),
@@ -26,7 +27,10 @@ int main(int argc, char** argv) {
                                         QStringLiteral("S"), QStringLiteral("1"));
     const QCommandLineOption forceOption(QStringLiteral("force"),
                                          QStringLiteral("Replace the output file if it exists."));
-    parser.addOptions({discsOption, seedOption, forceOption});
+    const QCommandLineOption noCoversOption(
+        QStringLiteral("no-covers"),
+        QStringLiteral("Give the discs no covers (a million discs in a few minutes)."));
+    parser.addOptions({discsOption, seedOption, forceOption, noCoversOption});
     parser.addPositionalArgument(QStringLiteral("output"),
                                  QStringLiteral("The catalogue file to write."));
     parser.process(app);
@@ -51,12 +55,15 @@ int main(int argc, char** argv) {
 
     QElapsedTimer timer;
     timer.start();
-    const Status status = GenerateCatalogue(path, discs, seed, [&](qint64 written, qint64 total) {
-        const double seconds = timer.elapsed() / 1000.0;
-        std::fprintf(stderr, "\rgenerate_catalogue: %lld of %lld discs, %.0f s", written, total,
-                     seconds);
-        std::fflush(stderr);
-    });
+    const GeneratedCovers covers =
+        parser.isSet(noCoversOption) ? GeneratedCovers::None : GeneratedCovers::Drawn;
+    const Status status =
+        GenerateCatalogue(path, discs, seed, covers, [&](qint64 written, qint64 total) {
+            const double seconds = timer.elapsed() / 1000.0;
+            std::fprintf(stderr, "\rgenerate_catalogue: %lld of %lld discs, %.0f s", written, total,
+                         seconds);
+            std::fflush(stderr);
+        });
     std::fprintf(stderr, "\n");
     if (!status) {
         std::fprintf(stderr, "generate_catalogue: %s\n", qPrintable(status.error().description));
