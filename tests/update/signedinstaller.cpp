@@ -51,6 +51,8 @@ QByteArray SignedInstallerSite::MarkingScript() {
 
 QByteArray SignedInstallerSite::WaitForMark() {
     QFile mark(ProgramFile(QStringLiteral("mark")));
-    if (!QTest::qWaitFor([&mark] { return mark.exists(); })) return {};
+    // Generous: under the sanitizers on a busy machine the download and the start of the
+    // installer take seconds; the wait ends as soon as the mark is there.
+    if (!QTest::qWaitFor([&mark] { return mark.exists(); }, 30000)) return {};
     return mark.open(QIODevice::ReadOnly) ? mark.readAll() : QByteArray();
 }
