@@ -89,6 +89,30 @@ Status collectRenamed(Statement& discs, const QString& oldName, const QString& n
 // The genre lists of the discs that carry oldName, renamed; read in full before any is
 // written. The discs come from the table of genre entries, so that a rename reads only the
 // discs it changes; a catalogue from before that table is read whole.
+QString foldedName(const QString& name) {
+    const QByteArray utf8 = name.toUtf8();
+    return QString::fromStdString(
+        FoldedText(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size()))));
+}
+
+// Moves the carriers' entries in the table of genre entries to the new name at once, in one
+// run of the table, so that writing each disc's list after finds its entries already right.
+// An entry the disc already has under the new name stays where it is; the disc's own upkeep
+// then drops the old one. A change of letter case alone moves nothing.
+Status renameGenreEntries(Connection& connection, const QString& oldName, const QString& newName) {
+    const QString oldKey = foldedName(oldName), newKey = foldedName(newName);
+    Result<std::shared_ptr<Database>> db = connection.database();
+    if (!db) return db.error();
+    if (oldKey == newKey || !(*db)->table(QStringLiteral("dvd_genre"))) return {};
+    Result<Statement> move = (*db)->prepare(
+        QStringLiteral("UPDATE OR IGNORE dvd_genre SET genrekey = ? WHERE genrekey = ?"));
+    if (!move) return move.error();
+    Statement statement = std::move(move).value();
+    statement.bind(1, newKey);
+    statement.bind(2, oldKey);
+    return (*db)->run(statement);
+}
+
 Result<GenreLists> renamedLists(Connection& connection, const QString& oldName,
                                 const QString& newName) {
     Result<std::shared_ptr<Database>> db = connection.database();
@@ -100,11 +124,7 @@ Result<GenreLists> renamedLists(Connection& connection, const QString& oldName,
                 : QStringLiteral("SELECT id, genre FROM dvd"));
     if (!prepared) return prepared.error();
     Statement discs = std::move(prepared).value();
-    if (indexed) {
-        const QByteArray name = oldName.toUtf8();
-        discs.bind(1, QString::fromStdString(FoldedText(
-                          std::string_view(name.constData(), static_cast<size_t>(name.size())))));
-    }
+    if (indexed) discs.bind(1, foldedName(oldName));
     GenreLists renamed;
     if (Status s = collectRenamed(discs, oldName, newName, renamed); !s) return s.error();
     return renamed;
@@ -162,6 +182,7 @@ Status RenameGenre(Catalogue& catalogue, qint64 id, const QString& newName,
         Result<std::vector<std::pair<qint64, QString>>> renamed =
             renamedLists(connection, oldName, newName);
         if (!renamed) return renamed.error();
+        if (Status s = renameGenreEntries(connection, oldName, newName); !s) return s;
         return writeGenreLists(connection, *renamed);
     });
 }

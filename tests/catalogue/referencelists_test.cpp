@@ -178,6 +178,40 @@ TEST_F(ReferenceListsTest, RenamingAGenreRewritesTheWholeEntryInEveryDisc) {
               QStringLiteral("Drama"));
 }
 
+TEST_F(ReferenceListsTest, AfterARenameTheGenreEntriesAreThoseOfTheDiscsLists) {
+    runRaw(QStringLiteral("INSERT INTO genre (genre) VALUES ('Drama'), ('Tragedy')"));
+    const auto disc = [&](const char* genres) {
+        return addDisc(QStringLiteral("Disc"), 2000, QStringLiteral("genre"),
+                       QStringLiteral("'%1'").arg(QString::fromUtf8(genres)));
+    };
+    const qint64 both = disc("~Drama~Tragedy");  // already carries the new name
+    const qint64 twice = disc("~Drama~drama");   // only the first entry is renamed
+    const qint64 one = disc("~Action~Drama");
+    const auto entries = [&](qint64 id) {
+        return queryRaw(QStringLiteral("SELECT group_concat(genrekey, '|') FROM (SELECT genrekey "
+                                       "FROM dvd_genre WHERE dvdid = %1 ORDER BY genrekey)")
+                            .arg(id))
+            .toStdString();
+    };
+    const qint64 drama = genreId(QStringLiteral("Drama"));
+
+    ASSERT_TRUE(
+        RenameGenre(m_catalogue, drama, QStringLiteral("Tragedy"), QStringLiteral("Drama")).isOk());
+    EXPECT_EQ(column(QStringLiteral("genre"), both), QStringLiteral("~Tragedy~Tragedy"));
+    EXPECT_EQ(entries(both), "tragedy");
+    EXPECT_EQ(column(QStringLiteral("genre"), twice), QStringLiteral("~Tragedy~drama"));
+    EXPECT_EQ(entries(twice), "drama|tragedy");
+    EXPECT_EQ(entries(one), "action|tragedy");
+
+    // A change of letter case alone keeps every entry.
+    ASSERT_TRUE(
+        RenameGenre(m_catalogue, drama, QStringLiteral("TRAGEDY"), QStringLiteral("Tragedy"))
+            .isOk());
+    EXPECT_EQ(column(QStringLiteral("genre"), one), QStringLiteral("~Action~TRAGEDY"));
+    EXPECT_EQ(entries(one), "action|tragedy");
+    EXPECT_EQ(entries(twice), "drama|tragedy");
+}
+
 TEST_F(ReferenceListsTest, AFailingRenameChangesNothing) {
     runRaw(
         QStringLiteral("INSERT INTO genre (genre) VALUES ('Drama');"
