@@ -89,18 +89,12 @@ Status collectRenamed(Statement& discs, const QString& oldName, const QString& n
 // The genre lists of the discs that carry oldName, renamed; read in full before any is
 // written. The discs come from the table of genre entries, so that a rename reads only the
 // discs it changes; a catalogue from before that table is read whole.
-QString foldedName(const QString& name) {
-    const QByteArray utf8 = name.toUtf8();
-    return QString::fromStdString(
-        FoldedText(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size()))));
-}
-
 // Moves the carriers' entries in the table of genre entries to the new name at once, in one
 // run of the table, so that writing each disc's list after finds its entries already right.
 // An entry the disc already has under the new name stays where it is; the disc's own upkeep
 // then drops the old one. A change of letter case alone moves nothing.
 Status renameGenreEntries(Connection& connection, const QString& oldName, const QString& newName) {
-    const QString oldKey = foldedName(oldName), newKey = foldedName(newName);
+    const QString oldKey = FoldedText(oldName), newKey = FoldedText(newName);
     Result<std::shared_ptr<Database>> db = connection.database();
     if (!db) return db.error();
     if (oldKey == newKey || !(*db)->table(QStringLiteral("dvd_genre"))) return {};
@@ -124,7 +118,7 @@ Result<GenreLists> renamedLists(Connection& connection, const QString& oldName,
                 : QStringLiteral("SELECT id, genre FROM dvd"));
     if (!prepared) return prepared.error();
     Statement discs = std::move(prepared).value();
-    if (indexed) discs.bind(1, foldedName(oldName));
+    if (indexed) discs.bind(1, FoldedText(oldName));
     GenreLists renamed;
     if (Status s = collectRenamed(discs, oldName, newName, renamed); !s) return s.error();
     return renamed;

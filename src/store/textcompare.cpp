@@ -229,6 +229,10 @@ std::string FoldedText(std::string_view text) {
     return folded;
 }
 
+QString FoldedText(const QString& text) {
+    return QString::fromStdString(FoldedText(viewOf(text.toUtf8())));
+}
+
 std::string CatalogueSortKey(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     // The key, then the folded text for ties; the NUL between them sorts a key that is the

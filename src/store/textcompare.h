@@ -24,6 +24,7 @@ QString TitleKey(const QString& text);
 // The text with its letter case folded and nothing else changed: two texts the comparison
 // calls equal have the same folded text.
 std::string FoldedText(std::string_view text);
+QString FoldedText(const QString& text);
 
 // A key whose byte order is the catalogue order of the texts, ties included: for sorting
 // many texts with one key each instead of comparing them again and again.

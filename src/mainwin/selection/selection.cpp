@@ -27,23 +27,17 @@ bool Selection::isYearFirst() const {
     return !m_order.empty() && m_order.front() == SortKey::Year;
 }
 
-QString Selection::selectFrom(const QString& columns) const {
+QString Selection::selectFrom(const QString& columns, Reading reading) const {
     QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + m_source;
-    if (!m_condition.sql.isEmpty()) sql += QStringLiteral(" WHERE ") + m_condition.sql;
-    return sql;
-}
-
-QString Selection::readFrom(const QString& columns) const {
-    // The condition is made one term that no index can serve, so that the engine reads the
+    if (m_condition.sql.isEmpty()) return sql;
+    if (reading == Reading::Shown) return sql + QStringLiteral(" WHERE ") + m_condition.sql;
+    // Read, the condition is one term that no index can serve, so that the engine reads the
     // narrowest index holding every column the condition names, or else the table, from end
     // to end. Left as it is, "id > 0" (always true) would have it walk the whole table by id
     // instead of the search's narrow index. CASE tests the condition as WHERE does, stopping
     // at the first part that fails.
-    QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + m_source;
-    if (!m_condition.sql.isEmpty())
-        sql +=
-            QStringLiteral(" WHERE CASE WHEN ") + m_condition.sql + QStringLiteral(" THEN 1 END");
-    return sql;
+    return sql + QStringLiteral(" WHERE CASE WHEN ") + m_condition.sql +
+           QStringLiteral(" THEN 1 END");
 }
 
 QString Selection::orderBy(TitleOrder titles) const {
@@ -81,13 +75,13 @@ Status Selection::open(Recordset& rows, const Connection& connection, CursorType
 
 Status Selection::open(Recordset& rows, const QString& columns, const Connection& connection,
                        CursorType cursor, LockType lock) const {
-    return rows.Open(readFrom(columns) + orderBy(titleOrder(connection)), params(), connection,
-                     cursor, lock);
+    return rows.Open(selectFrom(columns, Reading::Read) + orderBy(titleOrder(connection)), params(),
+                     connection, cursor, lock);
 }
 
 Result<std::optional<qint64>> Selection::firstMatch(const BoundSql& criterion,
                                                     const Connection& connection) const {
-    QString sql = readFrom(QStringLiteral("TOP 1 id"));
+    QString sql = selectFrom(QStringLiteral("TOP 1 id"), Reading::Read);
     sql += (m_condition.sql.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) +
            criterion.sql + QLatin1Char(')') +
            orderBy(KeepsTitleKeys(connection) ? TitleOrder::IndexWalk : TitleOrder::Plain);
@@ -107,13 +101,14 @@ Result<QVariant> Selection::firstValue(const QString& sql, Recordset& work,
 }
 
 Result<qint64> Selection::count(Recordset& work, const Connection& connection) const {
-    Result<QVariant> value = firstValue(readFrom(QStringLiteral("Count(*)")), work, connection);
+    Result<QVariant> value =
+        firstValue(selectFrom(QStringLiteral("Count(*)"), Reading::Read), work, connection);
     if (!value) return value.error();
     return value->toLongLong();
 }
 
 Result<QVariant> Selection::sumOfPrices(Recordset& work, const Connection& connection) const {
-    return firstValue(readFrom(QStringLiteral("SUM(price)")), work, connection);
+    return firstValue(selectFrom(QStringLiteral("SUM(price)"), Reading::Read), work, connection);
 }
 
 QString OrderExpression(SortKey key, TitleOrder titles) {

@@ -82,8 +82,9 @@ public:
     friend bool operator==(const Selection&, const Selection&) = default;
 
 private:
-    QString selectFrom(const QString& columns) const;  // as the window shows it
-    QString readFrom(const QString& columns) const;    // as it is read
+    // The statement as the window shows it, or as the engine is given it to read.
+    enum class Reading { Shown, Read };
+    QString selectFrom(const QString& columns, Reading reading = Reading::Shown) const;
     QString orderBy(TitleOrder titles) const;
     // How the selection's titles are ordered when it is opened on `connection`.
     TitleOrder titleOrder(const Connection& connection) const;
