@@ -4,7 +4,7 @@
 #include "shell/programfolder.h"
 #include "shell/ui/widgetservices.h"
 #include "skins/ui/dialogskin.h"
-#include "trailers/player/trailerplayerwindow.h"
+#include "trailers/ui/trailerplayermodule.h"
 
 #include <QApplication>
 #include <QFile>
@@ -36,12 +36,16 @@ void browseAndPrintMemory(MainWindow& main, int discs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The trailer player's browser engine draws with OpenGL contexts shared from the start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Shelvio"));
     InstallServices(std::make_unique<WidgetServices>(SkinMessageBox));
-    UseBrowserTrailerPlayer();
+    UseTrailerPlayerModule();
+    // The tests check that the built or installed program finds and loads its trailer player.
+    if (qEnvironmentVariableIsSet("SHELVIO_CHECK_PLAYER_MODULE")) {
+        const Result<PlayTrailerEntry> entry = LoadTrailerPlayerModule();
+        if (!entry) std::fprintf(stderr, "%s\n", qPrintable(entry.error().description));
+        return entry ? 0 : 1;
+    }
     PrepareProgramFolder();
     const std::unique_ptr<MainWindow> main = RunStartup();
     // Benchmarks and smoke tests time a whole start: the program ends as soon as the first

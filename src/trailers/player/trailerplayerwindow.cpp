@@ -251,9 +251,9 @@ void TrailerPlayerWindow::done(int result) {
     m_disc.playerClosed(m_defaultSaved);
 }
 
-void UseBrowserTrailerPlayer() {
-    SetTrailerPlayerRunner([](const QUrl& address, TrailerDisc& disc, QWidget* owner) {
-        TrailerPlayerWindow window(address, disc, TrailerSites::FromSettings(), owner);
-        window.exec();
-    });
+void ShowTrailerPlayerWindow(const QUrl& address, TrailerDisc& disc, QWidget* owner) {
+    TrailerPlayerWindow window(address, disc, TrailerSites::FromSettings(), owner);
+    window.exec();
 }
+
+void UseBrowserTrailerPlayer() { SetTrailerPlayerRunner(ShowTrailerPlayerWindow); }

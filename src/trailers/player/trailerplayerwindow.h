@@ -69,5 +69,8 @@ private:
     bool m_closed = false;
 };
 
-// Puts the browser window in place as the program's trailer player (see PlayTrailer).
+// Shows the player modally over `owner` and returns once it has closed (see PlayTrailer).
+void ShowTrailerPlayerWindow(const QUrl& address, TrailerDisc& disc, QWidget* owner);
+
+// Puts the browser window in place as the trailer player of a program that links it.
 void UseBrowserTrailerPlayer();
