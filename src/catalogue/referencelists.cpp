@@ -86,9 +86,6 @@ Status collectRenamed(Statement& discs, const QString& oldName, const QString& n
     }
 }
 
-// The genre lists of the discs that carry oldName, renamed; read in full before any is
-// written. The discs come from the table of genre entries, so that a rename reads only the
-// discs it changes; a catalogue from before that table is read whole.
 // Moves the carriers' entries in the table of genre entries to the new name at once, in one
 // run of the table, so that writing each disc's list after finds its entries already right.
 // An entry the disc already has under the new name stays where it is; the disc's own upkeep
@@ -107,6 +104,9 @@ Status renameGenreEntries(Connection& connection, const QString& oldName, const 
     return (*db)->run(statement);
 }
 
+// The genre lists of the discs that carry oldName, renamed; read in full before any is
+// written. The discs come from the table of genre entries, so that a rename reads only the
+// discs it changes; a catalogue from before that table is read whole.
 Result<GenreLists> renamedLists(Connection& connection, const QString& oldName,
                                 const QString& newName) {
     Result<std::shared_ptr<Database>> db = connection.database();

@@ -23,22 +23,35 @@ const QString kCreateTables = QStringLiteral(
     "    PRIMARY KEY (genrekey, dvdid)\n"
     ") WITHOUT ROWID;\n");
 
-const QString kCreateTriggers = QStringLiteral(
-    "CREATE TRIGGER IF NOT EXISTS dvd_note_new AFTER INSERT ON dvd\n"
-    "BEGIN\n"
-    "    INSERT OR IGNORE INTO dvd_stale (id) VALUES (NEW.id);\n"
-    "END;\n"
-    "CREATE TRIGGER IF NOT EXISTS dvd_note_change AFTER UPDATE OF id, title, genre ON dvd\n"
-    "WHEN NEW.id IS NOT OLD.id OR NEW.title IS NOT OLD.title OR NEW.genre IS NOT OLD.genre\n"
-    "BEGIN\n"
-    "    DELETE FROM dvd_genre WHERE dvdid = OLD.id AND NEW.id IS NOT OLD.id;\n"
-    "    INSERT OR IGNORE INTO dvd_stale (id) VALUES (NEW.id);\n"
-    "END;\n"
-    "CREATE TRIGGER IF NOT EXISTS dvd_drop_keys AFTER DELETE ON dvd\n"
-    "BEGIN\n"
-    "    DELETE FROM dvd_genre WHERE dvdid = OLD.id;\n"
-    "    DELETE FROM dvd_stale WHERE id = OLD.id;\n"
-    "END;");
+// The stored triggers, as the schema keeps their text. They are made with IF NOT EXISTS, which
+// the engine leaves out of the text it keeps.
+const QStringList kStoredTriggers = {
+    QStringLiteral("CREATE TRIGGER dvd_note_new AFTER INSERT ON dvd\n"
+                   "BEGIN\n"
+                   "    INSERT OR IGNORE INTO dvd_stale (id) VALUES (NEW.id);\n"
+                   "END"),
+    QStringLiteral(
+        "CREATE TRIGGER dvd_note_change AFTER UPDATE OF id, title, genre ON dvd\n"
+        "WHEN NEW.id IS NOT OLD.id OR NEW.title IS NOT OLD.title OR NEW.genre IS NOT OLD.genre\n"
+        "BEGIN\n"
+        "    DELETE FROM dvd_genre WHERE dvdid = OLD.id AND NEW.id IS NOT OLD.id;\n"
+        "    INSERT OR IGNORE INTO dvd_stale (id) VALUES (NEW.id);\n"
+        "END"),
+    QStringLiteral("CREATE TRIGGER dvd_drop_keys AFTER DELETE ON dvd\n"
+                   "BEGIN\n"
+                   "    DELETE FROM dvd_genre WHERE dvdid = OLD.id;\n"
+                   "    DELETE FROM dvd_stale WHERE id = OLD.id;\n"
+                   "END"),
+};
+
+QString createTriggers() {
+    QString statements;
+    for (QString trigger : kStoredTriggers)
+        statements += trigger.replace(QStringLiteral("CREATE TRIGGER "),
+                                      QStringLiteral("CREATE TRIGGER IF NOT EXISTS ")) +
+                      QStringLiteral(";\n");
+    return statements;
+}
 
 // The indexes compare in the engine's own byte order, so that other programs keep them
 // sound. dvd_titlekey serves every list by title; dvd_search holds the columns the search
@@ -159,18 +172,45 @@ Result<bool> allPresent(Database& db, const char* const (&names)[N]) {
     return *count == static_cast<qint64>(N);
 }
 
-// Makes the stored parts the catalogue lacks; true when every key must be made again: a
-// table or a trigger that was missing may have let changes go unnoted.
+// Whether each stored trigger is there with the text this program makes. A trigger another
+// program changed, or an earlier build made, may not note every change.
+Result<bool> triggersAsMade(Database& db) {
+    Result<Statement> query = db.prepare(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND sql IN "
+                       "(?, ?, ?)"));
+    if (!query) return query.error();
+    Statement statement = std::move(query).value();
+    for (int i = 0; i < kStoredTriggers.size(); ++i) statement.bind(i + 1, kStoredTriggers[i]);
+    const Result<Step> step = statement.nextRow();
+    if (!step) return step.error();
+    return *step == Step::Row &&
+           statement.value(0, ColumnKind::Integer).toLongLong() == kStoredTriggers.size();
+}
+
+// Makes the stored parts the catalogue lacks, and its triggers again where their text is not
+// this program's; true when every key must be made again: a table or a trigger that was
+// missing or changed may have let changes go unnoted.
 Result<bool> makeMissingParts(Database& db) {
-    const Result<bool> noting = allPresent(db, kNoting);
+    Result<bool> noting = allPresent(db, kNoting);
     if (!noting) return noting.error();
+    if (*noting) {
+        noting = triggersAsMade(db);
+        if (!noting) return noting.error();
+        if (!*noting) {
+            if (Status s = db.exec(QStringLiteral(
+                    "DROP TRIGGER IF EXISTS dvd_note_new; DROP TRIGGER IF EXISTS dvd_note_change; "
+                    "DROP TRIGGER IF EXISTS dvd_drop_keys;"));
+                !s)
+                return s.error();
+        }
+    }
     const Result<bool> indexes = allPresent(db, kIndexes);
     if (!indexes) return indexes.error();
     const char* const oldIndex[] = {"dvd_title"};
     const Result<bool> hasOldIndex = allPresent(db, oldIndex);
     if (!hasOldIndex) return hasOldIndex.error();
     if (*noting && *indexes && !*hasOldIndex) return false;
-    if (Status s = db.exec(kCreateTables + kCreateTriggers + kCreateIndexes); !s) return s.error();
+    if (Status s = db.exec(kCreateTables + createTriggers() + kCreateIndexes); !s) return s.error();
     return !*noting;
 }
 
@@ -226,7 +266,7 @@ Status AddDiscIndexes(Database& database) {
         }
         // The keys are made before the indexes and triggers that keep them: one pass each.
         if (Status s = database.exec(kCreateTables + kFillAll); !s) return s;
-        if (Status s = database.exec(kCreateTriggers + kCreateIndexes); !s) return s;
+        if (Status s = database.exec(createTriggers() + kCreateIndexes); !s) return s;
         return database.exec(kKeepTrigger);
     });
 }

@@ -95,6 +95,16 @@ TEST_F(DiscIndexTest, ChangesOfAnotherProgramAreRepairedAtTheNextOpening) {
     EXPECT_EQ(keysOf(kept).toStdString(), "lodz | war");
     EXPECT_EQ(readElsewhere("SELECT count(*) FROM sqlite_master WHERE name = 'dvd_note_change'"),
               QStringLiteral("1"));
+
+    // So does one that puts a trigger of its own in place of the program's, under its name.
+    runElsewhere(
+        "DROP TRIGGER dvd_note_change;"
+        "CREATE TRIGGER dvd_note_change AFTER UPDATE OF id ON dvd BEGIN SELECT 1; END;"
+        "UPDATE dvd SET title = 'Ætna', genre = '~History' WHERE id = " +
+        QByteArray::number(kept));
+    EXPECT_EQ(keysOf(kept).toStdString(), "aetna | history");
+    runRaw(QStringLiteral("UPDATE dvd SET genre = '~Ballet' WHERE id = %1").arg(kept));
+    EXPECT_EQ(keysOf(kept, false).toStdString(), "aetna | ballet");
 }
 
 TEST_F(DiscIndexTest, TheKeyIsNeverOneOfTheDiscsValues) {
