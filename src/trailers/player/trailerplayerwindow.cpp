@@ -256,4 +256,6 @@ void ShowTrailerPlayerWindow(const QUrl& address, TrailerDisc& disc, QWidget* ow
     window.exec();
 }
 
-void UseBrowserTrailerPlayer() { SetTrailerPlayerRunner(ShowTrailerPlayerWindow); }
+void UseBrowserTrailerPlayer() {
+    SetTrailerPlayerRunner(ShowTrailerPlayerWindow);
+}
