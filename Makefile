@@ -1,10 +1,12 @@
 # Shelvio: `make` builds, `make run` starts the program, `make test` runs every test,
-# `make test-asan` runs every test under AddressSanitizer and UndefinedBehaviorSanitizer.
+# `make test-asan` runs every test under AddressSanitizer and UndefinedBehaviorSanitizer,
+# `make install PREFIX=DIR` installs into DIR (default /usr/local), `make package` builds the
+# Debian package build/shelvio_<version>_<arch>.deb.
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test test-asan bench clean format
+.PHONY: all deps configure build run test test-asan bench clean format install package
 
 all: build
 
@@ -50,6 +52,15 @@ $(ASAN_BUILD_DIR)/build.ninja:
 test-asan: deps $(ASAN_BUILD_DIR)/build.ninja
 	$(ASAN_ENV) cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
 	cd $(ASAN_BUILD_DIR) && $(ASAN_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+PREFIX ?= /usr/local
+
+# DESTDIR, when set, is honoured as usual: the files go to $(DESTDIR)$(PREFIX).
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 bench: build
 	bash bench/run.sh $(BUILD_DIR)

@@ -1,3 +1,4 @@
+#include "app/identity.h"
 #include "app/startup.h"
 #include "mainwin/keys/keymap.h"
 #include "mainwin/ui/mainwindow.h"
@@ -38,6 +39,7 @@ void browseAndPrintMemory(MainWindow& main, int discs) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Shelvio"));
+    SetApplicationIdentity();
     InstallServices(std::make_unique<WidgetServices>(SkinMessageBox));
     UseTrailerPlayerModule();
     // The tests check that the built or installed program finds and loads its trailer player.

@@ -53,9 +53,11 @@ QString ScratchFile(const QString& name) {
 
 QString InstallDataFolder() {
     const QString exeDir = QCoreApplication::applicationDirPath();
-    const QString buildTree = exeDir + QStringLiteral("/resources");
-    if (QFileInfo(buildTree).isDir()) return buildTree;
-    return QDir::cleanPath(exeDir + QStringLiteral("/../share/shelvio"));
+    // An installed program's files are in share/shelvio beside its bin folder, wherever the
+    // installation was put; only a program run from its build tree has them beside itself.
+    const QString installed = QDir::cleanPath(exeDir + QStringLiteral("/../share/shelvio"));
+    if (QFileInfo(installed).isDir()) return installed;
+    return exeDir + QStringLiteral("/resources");
 }
 
 void PrepareProgramFolder(const QString& installFolder) {

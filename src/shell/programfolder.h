@@ -15,8 +15,8 @@ QString ProgramFile(const QString& name);
 // the program folder need not be writable.
 QString ScratchFile(const QString& name);
 
-// Where the files that come with the installation are: "resources" beside the
-// executable in a build tree, else share/shelvio beside its bin folder.
+// Where the files that come with the installation are: share/shelvio beside the
+// executable's bin folder once installed, else "resources" beside it in a build tree.
 QString InstallDataFolder();
 
 inline constexpr char16_t kCatalogueFileName[] = u"Shelvio.mdb";
