@@ -2,6 +2,8 @@
 
 #include "editor/entryrules.h"
 #include "store/connection.h"
+#include "store/database.h"
+#include "store/discindex.h"
 #include "store/recordset.h"
 #include "store/sqltext.h"
 
@@ -116,10 +118,16 @@ Status AddNewDisc(Recordset& rows, const DiscEntry& entry, const QString& picDir
 Result<bool> TitleTakenByAnother(Recordset& work, const Connection& connection,
                                  const QString& title, const QString& editedId) {
     if (work.IsOpen()) work.Close();
-    if (Status s =
-            work.Open(QStringLiteral("SELECT id FROM dvd WHERE title = ?"), {title}, connection);
-        !s)
-        return s.error();
+    // Titles equal but for letter case share their key: its index finds the few discs filed
+    // under the same letters, and the title's own comparison decides among them.
+    const Result<std::shared_ptr<Database>> db = connection.database();
+    const bool keyed = db.isOk() && HasTitleKey(**db);
+    const QString sameTitle =
+        keyed ? QStringLiteral(
+                    "SELECT id FROM dvd WHERE titlekey = shelvio_title_key(?1) AND "
+                    "title = ?1")
+              : QStringLiteral("SELECT id FROM dvd WHERE title = ?");
+    if (Status s = work.Open(sameTitle, {title}, connection); !s) return s.error();
     // Every match counts: the edited disc itself may come first among its duplicates.
     while (!work.IsEOF()) {
         if (work.Text(QStringLiteral("id")) != editedId) return true;

@@ -1,10 +1,14 @@
 #include "editor/discwriter.h"
 
 #include "cataloguefixture.h"
+#include "readingplans.h"
 #include "store/connection.h"
+#include "store/database.h"
 #include "store/recordset.h"
 
 #include <QFile>
+
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -194,6 +198,18 @@ TEST_F(DiscWriterTest, DuplicateTitlesCompareAsTheCatalogueDoes) {
     EXPECT_FALSE(taken("Director's Cut", QString::number(quoted)));
     EXPECT_FALSE(taken("Aliens", QString()));
     EXPECT_FALSE(taken("x' OR '1'='1", QString()));
+    // Letter case alone makes no new title, even beyond ASCII; an accent does.
+    addDisc(QStringLiteral("Zoë"), 2001);
+    EXPECT_TRUE(taken("ZOË", QString()));
+    EXPECT_FALSE(taken("Zoe", QString()));
+
+    // The look-up reads the index of title keys, not every disc.
+    Result<std::shared_ptr<Database>> db = m_connection.database();
+    ASSERT_TRUE(db.isOk());
+    ReadingPlans plans(**db);
+    EXPECT_TRUE(taken("alien", QString()));
+    EXPECT_THAT(plans.planOf("SELECT dvd.rowid FROM dvd WHERE"),
+                testing::HasSubstr("INDEX dvd_titlekey (titlekey=?)"));
 }
 
 TEST_F(DiscWriterTest, ReturnsToTheSameDiscOrTheLastOne) {
