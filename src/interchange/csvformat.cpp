@@ -136,9 +136,10 @@ Result<QStringList> CsvParser::next() {
                 const qsizetype quote = m_bytes.indexOf('"', m_at);
                 if (quote < 0)
                     return problem(fieldLine, QStringLiteral("a quoted field is not closed."));
-                const QByteArrayView part(m_bytes.constData() + m_at, quote - m_at);
+                QByteArray part = m_bytes.mid(m_at, quote - m_at);
                 m_line += int(part.count('\n'));
-                field.append(part);
+                // A line break inside a field is one, whichever system wrote the file.
+                field.append(part.replace("\r\n", "\n"));
                 m_at = quote + 1;
                 if (m_at < m_bytes.size() && m_bytes.at(m_at) == '"') {
                     field.append('"');

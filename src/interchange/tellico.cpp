@@ -122,6 +122,7 @@ private:
     QString m_borrower;
     QString m_imageId;
     QString m_imageFormat;
+    bool m_imageTooLarge = false;
     std::vector<PendingLoan> m_loans;
     QHash<QString, qsizetype> m_entryIndex;
 };
@@ -164,6 +165,7 @@ Status TellicoXml::start() {
         m_imageId = attributes.value(QStringLiteral("id")).toString();
         m_imageFormat = attributes.value(QStringLiteral("format")).toString();
         m_mostText = kMostCoverText;
+        m_imageTooLarge = false;
     } else if (depth == 4 && m_stack.at(2) == u"borrowers" && name == u"borrower") {
         m_borrower = attributes.value(QStringLiteral("name")).toString().trimmed();
     } else if (depth == 5 && m_stack.at(3) == u"borrower" && name == u"loan") {
@@ -214,14 +216,12 @@ void TellicoXml::end() {
         m_inEntry = false;
     } else if (depth == 4 && name == u"image" && !m_imageId.isEmpty()) {
         declaredImages.insert(m_imageId, m_imageFormat);
-        if (!text.isEmpty()) {
-            const QByteArray bytes = QByteArray::fromBase64(text.toLatin1());
-            if (bytes.size() > kMostCoverBytes)
-                warnings << QStringLiteral("The cover %1 is larger than 16 MB and was left out.")
-                                .arg(m_imageId);
-            else
-                embeddedImages.insert(m_imageId, bytes);
-        }
+        const QByteArray bytes = QByteArray::fromBase64(text.toLatin1());
+        if (m_imageTooLarge || bytes.size() > kMostCoverBytes)
+            warnings << QStringLiteral("The cover %1 is larger than 16 MB and was left out.")
+                            .arg(m_imageId);
+        else if (!bytes.isEmpty())
+            embeddedImages.insert(m_imageId, bytes);
     }
     m_stack.removeLast();
     m_hadChildren.pop_back();
@@ -245,16 +245,22 @@ Status TellicoXml::read() {
                 end();
                 break;
             case QXmlStreamReader::Characters:
-                if (m_text.size() + m_reader.text().size() > m_mostText)
-                    return problem(QStringLiteral("a field is longer than %1 MB.")
-                                       .arg(m_mostText / (1024 * 1024) + 1));
-                m_text += m_reader.text();
+                if (m_text.size() + m_reader.text().size() <= m_mostText)
+                    m_text += m_reader.text();
+                else if (m_mostText == kMostCoverText)
+                    m_imageTooLarge = true;  // the disc comes in without it
+                else
+                    return problem(QStringLiteral("a field is longer than 1 MB."));
                 break;
             default:
                 break;
         }
     }
-    if (m_reader.hasError()) return problem(m_reader.errorString() + u'.');
+    if (m_reader.hasError()) {
+        QString why = m_reader.errorString();
+        if (!why.endsWith(u'.')) why += u'.';
+        return problem(why);
+    }
     if (!m_sawCollection) return problem(QStringLiteral("the file holds no collection."));
     for (const PendingLoan& pending : m_loans) {
         const auto index = m_entryIndex.constFind(pending.entryRef);
