@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -96,7 +97,7 @@ public:
     std::vector<Disc> discs;
     QStringList warnings;
     QHash<QString, QByteArray> embeddedImages;  // image id -> its bytes, when the file holds them
-    QHash<QString, QString> declaredImages;     // every image id the file lists -> its format
+    QSet<QString> oversizedImages;              // ids of the images larger than a cover may be
 
 private:
     Error problem(const QString& what) const {
@@ -121,7 +122,6 @@ private:
     int m_column = 0;  // of the cast table row being read
     QString m_borrower;
     QString m_imageId;
-    QString m_imageFormat;
     bool m_imageTooLarge = false;
     std::vector<PendingLoan> m_loans;
     QHash<QString, qsizetype> m_entryIndex;
@@ -163,7 +163,6 @@ Status TellicoXml::start() {
         m_column = 0;
     } else if (depth == 4 && m_stack.at(2) == u"images" && name == u"image") {
         m_imageId = attributes.value(QStringLiteral("id")).toString();
-        m_imageFormat = attributes.value(QStringLiteral("format")).toString();
         m_mostText = kMostCoverText;
         m_imageTooLarge = false;
     } else if (depth == 4 && m_stack.at(2) == u"borrowers" && name == u"borrower") {
@@ -215,11 +214,9 @@ void TellicoXml::end() {
         discs.push_back(std::move(disc));
         m_inEntry = false;
     } else if (depth == 4 && name == u"image" && !m_imageId.isEmpty()) {
-        declaredImages.insert(m_imageId, m_imageFormat);
         const QByteArray bytes = QByteArray::fromBase64(text.toLatin1());
         if (m_imageTooLarge || bytes.size() > kMostCoverBytes)
-            warnings << QStringLiteral("The cover %1 is larger than 16 MB and was left out.")
-                            .arg(m_imageId);
+            oversizedImages.insert(m_imageId);
         else if (!bytes.isEmpty())
             embeddedImages.insert(m_imageId, bytes);
     }
@@ -272,28 +269,41 @@ Status TellicoXml::read() {
     return {};
 }
 
-// Puts each disc's cover in place: from images/ in the archive, else from the XML itself.
+// Puts each disc's cover in place: from images/ in the archive, else from the XML itself. A
+// cover several discs share is held once.
 void attachCovers(const ZipReader* archive, TellicoXml& xml) {
+    QHash<QString, QByteArray> fromArchive;
     for (Disc& disc : xml.discs) {
         if (disc.coverName.isEmpty()) continue;
-        if (archive) {
-            // Tellico names covers by their content: only a plain file name is looked up.
-            if (!disc.coverName.contains(u'/') && !disc.coverName.contains(u'\\')) {
-                Result<std::optional<QByteArray>> bytes =
-                    archive->read(QStringLiteral("images/") + disc.coverName, kMostCoverBytes);
-                if (!bytes) {
-                    xml.warnings << bytes.error().description;
-                    continue;
-                }
-                if (bytes->has_value()) {
-                    disc.cover = std::move(**bytes);
-                    continue;
-                }
+        const auto leftOut = [&](const QString& why) {
+            xml.warnings << QStringLiteral("The cover %1 of \"%2\" was left out: %3")
+                                .arg(disc.coverName, disc.title, why);
+        };
+        if (const auto read = fromArchive.constFind(disc.coverName); read != fromArchive.cend()) {
+            disc.cover = *read;
+            continue;
+        }
+        // Tellico names covers by their content: only a plain file name is looked up.
+        if (archive && !disc.coverName.contains(u'/') && !disc.coverName.contains(u'\\')) {
+            Result<std::optional<QByteArray>> bytes =
+                archive->read(QStringLiteral("images/") + disc.coverName, kMostCoverBytes);
+            if (!bytes) {
+                leftOut(bytes.error().description);
+                continue;
+            }
+            if (bytes->has_value()) {
+                disc.cover = std::move(**bytes);
+                fromArchive.insert(disc.coverName, disc.cover);
+                continue;
             }
         }
         if (const auto embedded = xml.embeddedImages.constFind(disc.coverName);
             embedded != xml.embeddedImages.cend()) {
-            disc.cover = *embedded;  // shared, not copied, when discs share a cover
+            disc.cover = *embedded;
+            continue;
+        }
+        if (xml.oversizedImages.contains(disc.coverName)) {
+            leftOut(QStringLiteral("it is larger than 16 MB."));
             continue;
         }
         xml.warnings << QStringLiteral("The cover %1 of \"%2\" was not found.")
@@ -468,7 +478,7 @@ Result<ReadOutcome> ReadTellico(const QString& path) {
         archive.emplace(std::move(opened).value());
         Result<std::optional<QByteArray>> xml =
             archive->read(QStringLiteral("tellico.xml"), kMostXmlBytes);
-        if (!xml) return xml.error();
+        if (!xml) return FileProblem(path, xml.error().description);
         if (!xml->has_value())
             return FileProblem(path, QStringLiteral("the archive holds no tellico.xml."));
         xmlBytes = std::move(**xml);

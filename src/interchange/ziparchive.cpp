@@ -23,7 +23,7 @@ Result<ZipReader> ZipReader::open(const QString& path) {
         zip_error_fini(&error);
         return FileProblem(path, QStringLiteral("the ZIP archive is damaged: ") + why + u'.');
     }
-    return ZipReader(path, archive);
+    return ZipReader(archive);
 }
 
 Result<std::optional<QByteArray>> ZipReader::read(const QString& name, qint64 mostBytes) const {
@@ -31,9 +31,8 @@ Result<std::optional<QByteArray>> ZipReader::read(const QString& name, qint64 mo
     const zip_int64_t index = zip_name_locate(m_archive.get(), entryName.constData(), 0);
     if (index < 0) return std::optional<QByteArray>();
     const auto tooLarge = [&] {
-        return FileProblem(m_path, name + QStringLiteral(" is larger than ") +
-                                       QString::number(mostBytes / (1024 * 1024)) +
-                                       QStringLiteral(" MB."));
+        return Error{0, name + QStringLiteral(" is larger than ") +
+                            QString::number(mostBytes / (1024 * 1024)) + QStringLiteral(" MB.")};
     };
     zip_stat_t stat;
     zip_stat_init(&stat);
@@ -42,8 +41,8 @@ Result<std::optional<QByteArray>> ZipReader::read(const QString& name, qint64 mo
         return tooLarge();
     zip_file_t* entry = zip_fopen_index(m_archive.get(), static_cast<zip_uint64_t>(index), 0);
     const auto damaged = [&](const char* why) {
-        return FileProblem(m_path, name + QStringLiteral(" in the ZIP archive is damaged: ") +
-                                       QString::fromUtf8(why) + u'.');
+        return Error{0, name + QStringLiteral(" in the ZIP archive is damaged: ") +
+                            QString::fromUtf8(why) + u'.'};
     };
     if (!entry) return damaged(zip_strerror(m_archive.get()));
     // The size the archive declares may lie: what is read counts.

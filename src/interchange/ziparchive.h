@@ -20,16 +20,16 @@ public:
     static Result<ZipReader> open(const QString& path);
 
     // The entry's bytes; nothing when the archive holds no such entry; an error when it is
-    // larger than `mostBytes` or cannot be read.
+    // larger than `mostBytes` or cannot be read, its description the problem alone ("images/
+    // 1.jpeg is larger than 16 MB."), for the caller to place.
     Result<std::optional<QByteArray>> read(const QString& name, qint64 mostBytes) const;
 
 private:
     struct Closer {
         void operator()(zip* archive) const;
     };
-    ZipReader(const QString& path, zip* archive) : m_path(path), m_archive(archive) {}
+    explicit ZipReader(zip* archive) : m_archive(archive) {}
 
-    QString m_path;
     std::unique_ptr<zip, Closer> m_archive;
 };
 

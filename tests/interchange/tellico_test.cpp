@@ -83,7 +83,7 @@ TEST_F(TellicoTest, ReadsEveryFieldOfAVideoCollectionWithItsCoversAndLoans) {
     EXPECT_EQ(discs[3].year, 2002);
     EXPECT_EQ(discs[3].directors, QStringList{QStringLiteral("Steven Soderbergh")});
     EXPECT_EQ(discs[2].cover, DataBytes(QStringLiteral("cover-solaris.png")));
-    EXPECT_EQ(discs[3].cover, discs[2].cover);
+    EXPECT_EQ(discs[3].cover.constData(), discs[2].cover.constData()) << "held twice";
 
     EXPECT_EQ(discs[4].title, QStringLiteral("Ящик"));
     EXPECT_FALSE(discs[4].year.has_value());
@@ -105,6 +105,27 @@ TEST_F(TellicoTest, ReadsTheOlderPlainFileWithItsCoversInBase64) {
     EXPECT_TRUE(read->discs[2].cover.isEmpty());
     EXPECT_EQ(read->warnings,
               QStringList{QStringLiteral("The cover stalker.jpeg of \"Stalker\" was not found.")});
+}
+
+TEST_F(TellicoTest, ACoverOverTheBoundIsLeftOutAndTheDiscComesIn) {
+    const QByteArray large(kMostCoverBytes + 1, 'x');
+    const QByteArray xml = plainXml("<cover>big.png</cover>");
+    const QString inArchive = write(
+        QStringLiteral("big.tc"),
+        MakeZip({{QStringLiteral("tellico.xml"), xml}, {QStringLiteral("images/big.png"), large}}));
+    QByteArray embedded = xml;
+    embedded.replace("</collection>", "<images><image id=\"big.png\" format=\"PNG\">" +
+                                          large.toBase64() + "</image></images></collection>");
+    const QString inXml = write(QStringLiteral("big.xml"), embedded);
+    for (const QString& path : {inArchive, inXml}) {
+        const Result<ReadOutcome> read = ReadTellico(path);
+        ASSERT_TRUE(read) << read.error().description.toStdString();
+        ASSERT_EQ(read->discs.size(), 1u);
+        EXPECT_TRUE(read->discs[0].cover.isEmpty());
+        ASSERT_EQ(read->warnings.size(), 1);
+        EXPECT_TRUE(read->warnings[0].contains(QStringLiteral("larger than 16 MB")))
+            << read->warnings[0].toStdString();
+    }
 }
 
 TEST_F(TellicoTest, WrittenCollectionReadsBackFieldByFieldWithCoversByteEqual) {
