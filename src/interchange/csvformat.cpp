@@ -375,11 +375,12 @@ Result<ReadOutcome> ReadCsv(const QString& path, const CsvMapping& mapping) {
     if (!header) return header.error();
     if (header->isEmpty()) return FileProblem(path, QStringLiteral("the file is empty."));
     ReadOutcome outcome;
-    for (;;) {
+    // Rows left out count too: the bound holds for the warnings as well.
+    for (qsizetype rows = 0;; ++rows) {
         Result<QStringList> row = parser.next();
         if (!row) return row.error();
         if (row->isEmpty()) break;
-        if (qsizetype(outcome.discs.size()) >= kMostDiscs)
+        if (rows >= kMostDiscs)
             return FileProblem(
                 path, QStringLiteral("the file holds more than %1 discs.").arg(kMostDiscs));
         Disc disc;
@@ -391,6 +392,12 @@ Result<ReadOutcome> ReadCsv(const QString& path, const CsvMapping& mapping) {
             outcome.warnings
                 << QStringLiteral("Line %1 has no title and was left out.").arg(parser.rowLine());
             continue;
+        }
+        if (!disc.loans.empty() && disc.loans.front().borrower.isEmpty()) {
+            outcome.warnings << QStringLiteral(
+                                    "Line %1: the loan names no borrower and was left out.")
+                                    .arg(parser.rowLine());
+            disc.loans.clear();
         }
         outcome.discs.push_back(std::move(disc));
     }

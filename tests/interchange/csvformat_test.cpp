@@ -145,17 +145,21 @@ TEST_F(CsvTest, WrittenListReadsBackFieldByField) {
     for (size_t i = 0; i < discs.size(); ++i) ExpectSameDisc(read->discs[i], discs[i], false);
 }
 
-TEST_F(CsvTest, RowsWithoutATitleAreLeftOutAndSaidSo) {
-    const Result<ReadOutcome> read = readGuessing(
-        write(QStringLiteral("gaps.csv"), "Title,Year,Runtime\n,1999,\nAlien,19x9,two hours\n"));
+TEST_F(CsvTest, WhatARowCannotGiveIsLeftOutAndSaidSo) {
+    const Result<ReadOutcome> read = readGuessing(write(QStringLiteral("gaps.csv"),
+                                                        "Title,Year,Runtime,Out To,Out Since\n"
+                                                        ",1999,,,\n"
+                                                        "Alien,19x9,two hours,,2025-11-02\n"));
     ASSERT_TRUE(read);
     ASSERT_EQ(read->discs.size(), 1u);
     EXPECT_FALSE(read->discs[0].year.has_value());
+    EXPECT_TRUE(read->discs[0].loans.empty());
     EXPECT_EQ(
         read->warnings,
         (QStringList{QStringLiteral("Line 2 has no title and was left out."),
                      QStringLiteral("Line 3: the year \"19x9\" was not understood."),
-                     QStringLiteral("Line 3: the run time \"two hours\" was not understood.")}));
+                     QStringLiteral("Line 3: the run time \"two hours\" was not understood."),
+                     QStringLiteral("Line 3: the loan names no borrower and was left out.")}));
 }
 
 TEST_F(CsvTest, FilesThatAreNotWhatTheyClaimAreRefusedNamingTheFileAndTheProblem) {
