@@ -1,0 +1,21 @@
+#pragma once
+
+#include "interchange/interchangedisc.h"
+#include "shell/result.h"
+
+#include <vector>
+
+class Database;
+
+namespace interchange {
+
+// What of a disc an export carries besides its row.
+enum class WithCovers { No, Yes };
+
+// The discs of the catalogue in this library's form, for an export: those of `ids` in that
+// order (the shown selection's), or every disc by title when `ids` is empty. Each carries its
+// loans from the lending history (the current one as the loan without a return date).
+Result<std::vector<Disc>> DiscsOfCatalogue(Database& db, const std::vector<qint64>& ids,
+                                           WithCovers covers);
+
+}  // namespace interchange
