@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace interchange {
 
 namespace {
@@ -30,13 +32,17 @@ QString RuntimeFromText(const QString& text) {
 }
 
 std::optional<double> PriceFromText(const QString& text) {
-    static const QRegularExpression kAmount(QStringLiteral(R"((\d{1,12})(?:[.,](\d{1,4}))?)"));
-    const auto match = kAmount.match(text);
-    if (!match.hasMatch()) return std::nullopt;
-    const QString decimals = match.captured(2);
-    const QString number = match.captured(1) + (decimals.isEmpty() ? QString() : u'.' + decimals);
+    static const QRegularExpression kAmount(QStringLiteral(R"(\d[\d.,]{0,20})"));
+    QString amount = kAmount.match(text).captured(0);
+    while (amount.endsWith(u'.') || amount.endsWith(u',')) amount.chop(1);
+    if (amount.isEmpty()) return std::nullopt;
+    // With both marks the last one is the decimal point and the other groups thousands.
+    const qsizetype point = std::max(amount.lastIndexOf(u'.'), amount.lastIndexOf(u','));
+    if (point >= 0) {
+        amount = amount.left(point).remove(u'.').remove(u',') + u'.' + amount.mid(point + 1);
+    }
     bool ok = false;
-    const double price = number.toDouble(&ok);
+    const double price = amount.toDouble(&ok);
     if (!ok) return std::nullopt;
     return price;
 }

@@ -32,6 +32,9 @@ TEST(PriceFromText, AcceptsCurrencySignsAndDecimalCommas) {
     EXPECT_DOUBLE_EQ(PriceFromText(QStringLiteral("$12.99")).value(), 12.99);
     EXPECT_DOUBLE_EQ(PriceFromText(QStringLiteral("12,99")).value(), 12.99);
     EXPECT_DOUBLE_EQ(PriceFromText(QStringLiteral("€ 7")).value(), 7.0);
+    // With both marks the last one is the decimal point, the other groups thousands.
+    EXPECT_DOUBLE_EQ(PriceFromText(QStringLiteral("1,234.50")).value(), 1234.5);
+    EXPECT_DOUBLE_EQ(PriceFromText(QStringLiteral("1.234,50 €")).value(), 1234.5);
     EXPECT_FALSE(PriceFromText(QStringLiteral("free")).has_value());
 }
 
