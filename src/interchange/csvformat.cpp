@@ -216,10 +216,8 @@ void putCell(Disc& disc, CsvField field, const QString& cell, int line, QStringL
             disc.rating = text;
             break;
         case CsvField::Runtime:
-            if (const auto runtime = RunTimeFromText(text))
-                disc.runtime = *runtime;
-            else
-                warn(QStringLiteral("run time"));
+            disc.runtime = RuntimeFromText(text);
+            if (disc.runtime.isEmpty()) warn(QStringLiteral("run time"));
             break;
         case CsvField::Ratio:
             disc.ratio = text;

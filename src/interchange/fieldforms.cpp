@@ -2,82 +2,73 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace interchange {
 
-std::optional<QString> RunTimeFromText(const QString& text) {
-    static const QRegularExpression minutes(
-        QStringLiteral("^(\\d{1,4})\\s*(m|min|mins|minutes?)?\\.?$"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression hoursMinutes(QStringLiteral("^(\\d{1,2}):(\\d{2})(:\\d{2})?$"));
-    const QString trimmed = text.trimmed();
-    if (const auto match = minutes.match(trimmed); match.hasMatch())
-        return QString::number(match.captured(1).toInt()) + QStringLiteral(" min");
-    if (const auto match = hoursMinutes.match(trimmed); match.hasMatch()) {
-        const int mins = match.captured(2).toInt();
-        if (mins >= 60) return std::nullopt;
-        return QString::number(match.captured(1).toInt() * 60 + mins) + QStringLiteral(" min");
-    }
-    return std::nullopt;
-}
+namespace {
+// Longer than any film: a bigger number is a typing slip, not a run time.
+constexpr int kMostMinutes = 100'000;
 
-std::optional<QDate> DateFromText(const QString& text) {
+QString Minutes(int minutes) {
+    if (minutes <= 0 || minutes > kMostMinutes) return {};
+    return QString::number(minutes) + QStringLiteral(" min");
+}
+}  // namespace
+
+QString RuntimeFromText(const QString& text) {
+    static const QRegularExpression kMinutesOnly(
+        QStringLiteral(R"(^(\d{1,6})\s*(min\.?|mins|minutes)?$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression kHoursAndMinutes(
+        QStringLiteral(R"(^(\d{1,3})\s*(?::|h)\s*(\d{1,2})?\s*(min\.?|m)?$)"),
+        QRegularExpression::CaseInsensitiveOption);
     const QString trimmed = text.trimmed();
-    // Longest forms first: "yyyy-MM-ddThh:mm:ss" keeps only its date.
-    const QString head = trimmed.left(10);
-    for (const QString& form : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy/MM/dd"),
-                                QStringLiteral("yyyy-M-d"), QStringLiteral("yyyy/M/d")}) {
-        const QDate date = QDate::fromString(
-            trimmed.size() > 10 && trimmed.at(4) == u'-' && trimmed.at(10) == u'T' ? head : trimmed,
-            form);
-        if (date.isValid()) return date;
-    }
-    for (const QString& form : {QStringLiteral("M/d/yyyy"), QStringLiteral("d.M.yyyy")}) {
-        const QDate date = QDate::fromString(trimmed, form);
-        if (date.isValid()) return date;
-    }
-    return std::nullopt;
+    if (const auto match = kMinutesOnly.match(trimmed); match.hasMatch())
+        return Minutes(match.captured(1).toInt());
+    if (const auto match = kHoursAndMinutes.match(trimmed); match.hasMatch())
+        return Minutes(match.captured(1).toInt() * 60 + match.captured(2).toInt());
+    return {};
 }
 
 std::optional<double> PriceFromText(const QString& text) {
-    QString number;
-    for (const QChar c : text)
-        if (c.isDigit() || c == u'.' || c == u',' || c == u'-') number += c;
-    if (number.isEmpty()) return std::nullopt;
-    const qsizetype lastDot = number.lastIndexOf(u'.');
-    const qsizetype lastComma = number.lastIndexOf(u',');
-    if (lastDot >= 0 && lastComma >= 0) {
-        // Both: whichever comes last separates the cents, the other groups thousands.
-        const QChar grouping = lastDot > lastComma ? u',' : u'.';
-        number.remove(grouping);
-        number.replace(u',', u'.');
-    } else if (lastComma >= 0) {
-        // "12,99" is twelve ninety-nine; "1,234" groups thousands.
-        const bool cents = number.count(u',') == 1 && number.size() - lastComma - 1 <= 2;
-        if (cents)
-            number.replace(u',', u'.');
-        else
-            number.remove(u',');
+    static const QRegularExpression kAmount(QStringLiteral(R"(\d[\d.,]{0,20})"));
+    QString amount = kAmount.match(text).captured(0);
+    while (amount.endsWith(u'.') || amount.endsWith(u',')) amount.chop(1);
+    if (amount.isEmpty()) return std::nullopt;
+    // With both marks the last one is the decimal point and the other groups thousands.
+    const qsizetype point = std::max(amount.lastIndexOf(u'.'), amount.lastIndexOf(u','));
+    if (point >= 0) {
+        amount = amount.left(point).remove(u'.').remove(u',') + u'.' + amount.mid(point + 1);
     }
     bool ok = false;
-    const double price = number.toDouble(&ok);
-    if (!ok || price < 0) return std::nullopt;
+    const double price = amount.toDouble(&ok);
+    if (!ok) return std::nullopt;
     return price;
 }
 
-std::optional<int> YearFromText(const QString& text) {
-    bool ok = false;
-    const int year = text.trimmed().toInt(&ok);
-    if (!ok || year < 1 || year > 9999) return std::nullopt;
-    return year;
+std::optional<QDate> DateFromText(const QString& text) {
+    static const QRegularExpression kIso(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ].*)?$)"));
+    static const QRegularExpression kDayFirst(QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4})$)"));
+    const QString trimmed = text.trimmed();
+    QDate date;
+    if (const auto match = kIso.match(trimmed); match.hasMatch())
+        date =
+            QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    else if (const auto match = kDayFirst.match(trimmed); match.hasMatch())
+        date =
+            QDate(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt());
+    if (!date.isValid()) return std::nullopt;
+    return date;
 }
 
-QString ImageFormatOf(const QByteArray& image) {
-    if (image.startsWith("\xFF\xD8\xFF")) return QStringLiteral("JPEG");
-    if (image.startsWith("\x89PNG")) return QStringLiteral("PNG");
-    if (image.startsWith("GIF8")) return QStringLiteral("GIF");
-    if (image.startsWith("BM")) return QStringLiteral("BMP");
-    if (image.startsWith("RIFF") && image.mid(8, 4) == "WEBP") return QStringLiteral("WEBP");
-    return {};
+std::optional<int> YearFromText(const QString& text) {
+    static const QRegularExpression kYear(QStringLiteral(R"(^\d{4}$)"));
+    const QString trimmed = text.trimmed();
+    if (!kYear.match(trimmed).hasMatch()) return std::nullopt;
+    const int year = trimmed.toInt();
+    if (year == 0) return std::nullopt;
+    return year;
 }
 
 }  // namespace interchange

@@ -1,27 +1,24 @@
 #pragma once
 
-#include <QByteArray>
 #include <QDate>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
 namespace interchange {
 
-// The forms other catalogues give a field in, turned into this catalogue's own. Each returns
-// nothing for text it does not understand, so the reader can say what it left out.
+// Run time as this catalogue writes it: "98", "98 min", "1:38" and "1h38" all give "98 min";
+// text that is no run time, or no minutes at all, gives an empty string.
+QString RuntimeFromText(const QString& text);
 
-// "98", "98 min", "98 minutes" and "1:38" all give "98 min".
-std::optional<QString> RunTimeFromText(const QString& text);
-// ISO "2024-05-01" (also with a time after it), "2024/05/01", "05/01/2024" and "01.05.2024".
-std::optional<QDate> DateFromText(const QString& text);
-// "12.99", "$12.99", "12,99 €", "1,234.50".
+// A price as people write it: "12.99", "$12.99", "12,99", "€ 12,99".
 std::optional<double> PriceFromText(const QString& text);
-// A year between 1 and 9999.
-std::optional<int> YearFromText(const QString& text);
 
-// The image's kind from its first bytes: "JPEG", "PNG", "GIF", "BMP", "WEBP", or empty.
-QString ImageFormatOf(const QByteArray& image);
+// A date in ISO form ("2024-05-01", with or without a time after it) or in the day-first form
+// "01/05/2024"; nothing when the text is none of these or no real day.
+std::optional<QDate> DateFromText(const QString& text);
+
+// A year such as "1999"; nothing for empty text, "0" or anything else.
+std::optional<int> YearFromText(const QString& text);
 
 }  // namespace interchange

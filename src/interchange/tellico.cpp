@@ -55,10 +55,8 @@ void putField(Disc& disc, const QString& name, const QStringList& values, QStrin
     } else if (name == u"director" || name == u"directors") {
         disc.directors = values;
     } else if (name == u"running-time") {
-        if (const auto runtime = RunTimeFromText(first))
-            disc.runtime = *runtime;
-        else if (!first.isEmpty())
-            warn(QStringLiteral("running time"));
+        disc.runtime = RuntimeFromText(first);
+        if (disc.runtime.isEmpty() && !first.isEmpty()) warn(QStringLiteral("running time"));
     } else if (name == u"aspect-ratio" || name == u"aspect-ratios") {
         disc.ratio = first;
     } else if (name == u"plot") {
@@ -313,6 +311,16 @@ void attachCovers(const ZipReader* archive, TellicoXml& xml) {
 
 // --- writing ---
 
+// The image's kind from its first bytes: "JPEG", "PNG", "GIF", "BMP", "WEBP", or empty.
+QString ImageFormatOf(const QByteArray& image) {
+    if (image.startsWith("\xFF\xD8\xFF")) return QStringLiteral("JPEG");
+    if (image.startsWith("\x89PNG")) return QStringLiteral("PNG");
+    if (image.startsWith("GIF8")) return QStringLiteral("GIF");
+    if (image.startsWith("BM")) return QStringLiteral("BMP");
+    if (image.startsWith("RIFF") && image.mid(8, 4) == "WEBP") return QStringLiteral("WEBP");
+    return {};
+}
+
 QString coverId(const Disc& disc) {
     const QString format = ImageFormatOf(disc.cover);
     const QString extension = format.isEmpty() ? QStringLiteral("bin") : format.toLower();
@@ -391,8 +399,8 @@ QByteArray tellicoXml(const std::vector<Disc>& discs, const std::vector<QString>
         }
         writeGroup(xml, QStringLiteral("directors"), QStringLiteral("director"), disc.directors);
         // Tellico keeps the running time as a number of minutes.
-        if (const auto runtime = RunTimeFromText(disc.runtime))
-            writeField(xml, QStringLiteral("running-time"), runtime->section(u' ', 0, 0));
+        if (const QString runtime = RuntimeFromText(disc.runtime); !runtime.isEmpty())
+            writeField(xml, QStringLiteral("running-time"), runtime.section(u' ', 0, 0));
         writeGroup(xml, QStringLiteral("aspect-ratios"), QStringLiteral("aspect-ratio"),
                    disc.ratio.isEmpty() ? QStringList() : QStringList{disc.ratio});
         writeField(xml, QStringLiteral("plot"), disc.synopsis);

@@ -44,7 +44,7 @@ TEST(CsvMapping, HeaderNamesAreMatchedToFieldsWhateverTheirCase) {
 }
 
 TEST_F(CsvTest, ReadsCommaSeparatedWithBomQuotesAndLineBreaksInsideFields) {
-    const QString path = DataPath(QStringLiteral("csv-comma.csv"));
+    const QString path = DataPath(QStringLiteral("csv/csv-comma.csv"));
     const Result<QStringList> header = ReadCsvHeader(path);
     ASSERT_TRUE(header) << header.error().description.toStdString();
     EXPECT_EQ(header->first(), QStringLiteral("Name"));  // the byte order mark is not part of it
@@ -83,7 +83,8 @@ TEST_F(CsvTest, ReadsCommaSeparatedWithBomQuotesAndLineBreaksInsideFields) {
 }
 
 TEST_F(CsvTest, ReadsSemicolonSeparatedWithTheCurrentLoan) {
-    const Result<ReadOutcome> read = readGuessing(DataPath(QStringLiteral("csv-semicolon.csv")));
+    const Result<ReadOutcome> read =
+        readGuessing(DataPath(QStringLiteral("csv/csv-semicolon.csv")));
     ASSERT_TRUE(read) << read.error().description.toStdString();
     ASSERT_EQ(read->discs.size(), 2u);
     Disc box;
@@ -130,7 +131,8 @@ TEST_F(CsvTest, ListsInOneCell) {
 }
 
 TEST_F(CsvTest, WrittenListReadsBackFieldByField) {
-    const std::vector<Disc> discs = FullDiscs(DataBytes(QStringLiteral("cover-amelie.jpg")));
+    const std::vector<Disc> discs =
+        FullDiscs(DataBytes(QStringLiteral("tellico/cover-amelie.jpg")));
     const QString path = m_dir.filePath(QStringLiteral("out.csv"));
     ASSERT_TRUE(WriteCsv(path, discs));
     const QByteArray bytes = FileBytes(path);

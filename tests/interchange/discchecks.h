@@ -18,9 +18,9 @@ inline void PrintTo(const QStringList& list, std::ostream* out) {
     *out << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
 }
 
-// A file of tests/interchange/data.
+// A file of tests/data/interchange.
 inline QString DataPath(const QString& name) {
-    return qEnvironmentVariable("SHELVIO_TEST_DATA") + u'/' + name;
+    return QStringLiteral(SHELVIO_INTERCHANGE_DATA "/") + name;
 }
 inline QByteArray FileBytes(const QString& path) {
     QFile file(path);

@@ -1,53 +1,50 @@
 #include "interchange/fieldforms.h"
 
-#include "discchecks.h"
-
 #include <gtest/gtest.h>
+
+namespace {
 
 using namespace interchange;
 
-TEST(FieldForms, RunTimesInTheirUsualFormsBecomeMinutes) {
+TEST(RuntimeFromText, GivesMinutesFromEveryFormPeopleWrite) {
     const struct {
         const char* text;
-        std::optional<QString> runtime;
+        const char* runtime;
     } cases[] = {
-        {"98", QStringLiteral("98 min")},
-        {"98 min", QStringLiteral("98 min")},
-        {" 98 Minutes ", QStringLiteral("98 min")},
-        {"1:38", QStringLiteral("98 min")},
-        {"2:47:00", QStringLiteral("167 min")},
-        {"0:05", QStringLiteral("5 min")},
-        {"1:75", std::nullopt},
-        {"about two hours", std::nullopt},
-        {"", std::nullopt},
+        {"98", "98 min"},
+        {"98 min", "98 min"},
+        {" 98 minutes ", "98 min"},
+        {"1:38", "98 min"},
+        {"1h38", "98 min"},
+        {"2h", "120 min"},
+        {"0", ""},
+        {"", ""},
+        {"about ninety", ""},
+        {"1:38:20", ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(RunTimeFromText(QString::fromUtf8(c.text)), c.runtime) << c.text;
+    for (const auto& each : cases)
+        EXPECT_EQ(RuntimeFromText(QString::fromUtf8(each.text)), QString::fromUtf8(each.runtime))
+            << each.text;
 }
 
-TEST(FieldForms, DatesInIsoAndTheFormsOtherCataloguesUse) {
-    const struct {
-        const char* text;
-        std::optional<QDate> date;
-    } cases[] = {
-        {"2024-05-01", QDate(2024, 5, 1)}, {"2024-05-01T10:30:00", QDate(2024, 5, 1)},
-        {"2024/05/01", QDate(2024, 5, 1)}, {"2019-3-7", QDate(2019, 3, 7)},
-        {"05/01/2024", QDate(2024, 5, 1)}, {"01.05.2024", QDate(2024, 5, 1)},
-        {"2024-02-30", std::nullopt},      {"yesterday", std::nullopt},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(DateFromText(QString::fromUtf8(c.text)), c.date) << c.text;
+TEST(PriceFromText, AcceptsCurrencySignsAndDecimalCommas) {
+    EXPECT_DOUBLE_EQ(PriceFromText(QStringLiteral("12.99")).value(), 12.99);
+    EXPECT_DOUBLE_EQ(PriceFromText(QStringLiteral("$12.99")).value(), 12.99);
+    EXPECT_DOUBLE_EQ(PriceFromText(QStringLiteral("12,99")).value(), 12.99);
+    EXPECT_DOUBLE_EQ(PriceFromText(QStringLiteral("€ 7")).value(), 7.0);
+    // With both marks the last one is the decimal point, the other groups thousands.
+    EXPECT_DOUBLE_EQ(PriceFromText(QStringLiteral("1,234.50")).value(), 1234.5);
+    EXPECT_DOUBLE_EQ(PriceFromText(QStringLiteral("1.234,50 €")).value(), 1234.5);
+    EXPECT_FALSE(PriceFromText(QStringLiteral("free")).has_value());
 }
 
-TEST(FieldForms, PricesWithCurrencyAndEitherDecimalMark) {
-    const struct {
-        const char* text;
-        std::optional<double> price;
-    } cases[] = {
-        {"12.99", 12.99},     {"$12.99", 12.99},      {"12,99 €", 12.99},
-        {"1,234.50", 1234.5}, {"1.234,50", 1234.5},   {"1,234", 1234.0},
-        {"8", 8.0},           {"free", std::nullopt}, {"-3", std::nullopt},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(PriceFromText(QString::fromUtf8(c.text)), c.price) << c.text;
+TEST(DateFromText, ReadsIsoAndDayFirstDatesAndRefusesImpossibleDays) {
+    EXPECT_EQ(DateFromText(QStringLiteral("2024-05-01")), QDate(2024, 5, 1));
+    EXPECT_EQ(DateFromText(QStringLiteral("2024-05-01T18:00:00")), QDate(2024, 5, 1));
+    EXPECT_EQ(DateFromText(QStringLiteral("01/05/2024")), QDate(2024, 5, 1));
+    EXPECT_FALSE(DateFromText(QStringLiteral("31/02/2024")).has_value());
+    EXPECT_FALSE(DateFromText(QStringLiteral("2024-13-01")).has_value());
+    EXPECT_FALSE(DateFromText(QString()).has_value());
 }
+
+}  // namespace

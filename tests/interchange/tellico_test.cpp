@@ -24,14 +24,14 @@ protected:
     }
     // The collection of tellico.xml as Tellico saves it: a ZIP with the covers in images/.
     QString tcFixture() {
-        return write(
-            QStringLiteral("films.tc"),
-            MakeZip({{QStringLiteral("tellico.xml"), DataBytes(QStringLiteral("tellico.xml"))},
-                     {QStringLiteral("images/"), {}},
-                     {QStringLiteral("images/amelie.jpeg"),
-                      DataBytes(QStringLiteral("cover-amelie.jpg"))},
-                     {QStringLiteral("images/solaris.png"),
-                      DataBytes(QStringLiteral("cover-solaris.png"))}}));
+        return write(QStringLiteral("films.tc"),
+                     MakeZip({{QStringLiteral("tellico.xml"),
+                               DataBytes(QStringLiteral("tellico/tellico.xml"))},
+                              {QStringLiteral("images/"), {}},
+                              {QStringLiteral("images/amelie.jpeg"),
+                               DataBytes(QStringLiteral("tellico/cover-amelie.jpg"))},
+                              {QStringLiteral("images/solaris.png"),
+                               DataBytes(QStringLiteral("tellico/cover-solaris.png"))}}));
     }
     // A plain tellico.xml of one entry, its fields as given.
     static QByteArray plainXml(const QByteArray& fields, const QByteArray& type = "3") {
@@ -65,7 +65,7 @@ TEST_F(TellicoTest, ReadsEveryFieldOfAVideoCollectionWithItsCoversAndLoans) {
     amelie.purchased = QDate(2024, 5, 1);
     amelie.price = 12.99;
     amelie.notes = QStringLiteral("Two-disc edition");
-    amelie.cover = DataBytes(QStringLiteral("cover-amelie.jpg"));
+    amelie.cover = DataBytes(QStringLiteral("tellico/cover-amelie.jpg"));
     amelie.loans = {Loan{QStringLiteral("Zoë Ashworth"), QDate(2025, 11, 2), std::nullopt}};
     ExpectSameDisc(discs[0], amelie, true);
     EXPECT_EQ(discs[0].coverName, QStringLiteral("amelie.jpeg"));
@@ -82,7 +82,7 @@ TEST_F(TellicoTest, ReadsEveryFieldOfAVideoCollectionWithItsCoversAndLoans) {
     EXPECT_EQ(discs[2].year, 1972);
     EXPECT_EQ(discs[3].year, 2002);
     EXPECT_EQ(discs[3].directors, QStringList{QStringLiteral("Steven Soderbergh")});
-    EXPECT_EQ(discs[2].cover, DataBytes(QStringLiteral("cover-solaris.png")));
+    EXPECT_EQ(discs[2].cover, DataBytes(QStringLiteral("tellico/cover-solaris.png")));
     EXPECT_EQ(discs[3].cover.constData(), discs[2].cover.constData()) << "held twice";
 
     EXPECT_EQ(discs[4].title, QStringLiteral("Ящик"));
@@ -91,7 +91,8 @@ TEST_F(TellicoTest, ReadsEveryFieldOfAVideoCollectionWithItsCoversAndLoans) {
 }
 
 TEST_F(TellicoTest, ReadsTheOlderPlainFileWithItsCoversInBase64) {
-    const Result<ReadOutcome> read = ReadTellico(DataPath(QStringLiteral("tellico-plain.xml")));
+    const Result<ReadOutcome> read =
+        ReadTellico(DataPath(QStringLiteral("tellico/tellico-plain.xml")));
     ASSERT_TRUE(read) << read.error().description.toStdString();
     ASSERT_EQ(read->discs.size(), 3u);
     const Disc& amelie = read->discs[0];
@@ -99,8 +100,8 @@ TEST_F(TellicoTest, ReadsTheOlderPlainFileWithItsCoversInBase64) {
     EXPECT_EQ(amelie.cast, QStringList{QStringLiteral("Audrey Tautou")});
     EXPECT_EQ(amelie.purchased, QDate(2019, 3, 7));
     EXPECT_EQ(amelie.price, 12.5);
-    EXPECT_EQ(amelie.cover, DataBytes(QStringLiteral("cover-amelie.jpg")));
-    EXPECT_EQ(read->discs[1].cover, DataBytes(QStringLiteral("cover-solaris.png")));
+    EXPECT_EQ(amelie.cover, DataBytes(QStringLiteral("tellico/cover-amelie.jpg")));
+    EXPECT_EQ(read->discs[1].cover, DataBytes(QStringLiteral("tellico/cover-solaris.png")));
     // A cover the file names but does not hold: the disc comes in without it, and says so.
     EXPECT_TRUE(read->discs[2].cover.isEmpty());
     EXPECT_EQ(read->warnings,
@@ -129,7 +130,8 @@ TEST_F(TellicoTest, ACoverOverTheBoundIsLeftOutAndTheDiscComesIn) {
 }
 
 TEST_F(TellicoTest, WrittenCollectionReadsBackFieldByFieldWithCoversByteEqual) {
-    const std::vector<Disc> discs = FullDiscs(DataBytes(QStringLiteral("cover-amelie.jpg")));
+    const std::vector<Disc> discs =
+        FullDiscs(DataBytes(QStringLiteral("tellico/cover-amelie.jpg")));
     const QString path = m_dir.filePath(QStringLiteral("out.tc"));
     ASSERT_TRUE(WriteTellico(path, discs));
     const Result<ReadOutcome> read = ReadTellico(path);
