@@ -2,6 +2,7 @@
 
 #include "interchange/fieldforms.h"
 #include "interchange/interchangefile.h"
+#include "interchange/xmlwalk.h"
 #include "interchange/ziparchive.h"
 
 #include <QCryptographicHash>
@@ -22,8 +23,6 @@ namespace interchange {
 
 namespace {
 
-constexpr int kMostDepth = 64;
-constexpr qsizetype kMostFieldBytes = 1024 * 1024;
 // The base64 text of the largest cover the reader takes, with room for line breaks.
 constexpr qsizetype kMostCoverText = kMostCoverBytes / 3 * 4 + kMostCoverBytes / 32 + 64;
 constexpr qint64 kMostXmlBytes = qint64(1024) * 1024 * 1024;
@@ -109,7 +108,7 @@ private:
     QStringList m_stack;              // names of the open elements
     std::vector<bool> m_hadChildren;  // per open element
     QString m_text;
-    qsizetype m_mostText = kMostFieldBytes;
+    qsizetype m_mostText = kMostFieldChars;
 
     bool m_sawCollection = false;
     bool m_inEntry = false;
@@ -131,11 +130,11 @@ Status TellicoXml::start() {
     m_stack << name;
     m_hadChildren.push_back(false);
     m_text.clear();
-    m_mostText = kMostFieldBytes;
+    m_mostText = kMostFieldChars;
     const qsizetype depth = m_stack.size();
-    if (depth > kMostDepth)
+    if (depth > kMostXmlDepth)
         return problem(
-            QStringLiteral("the elements are nested more than %1 deep.").arg(kMostDepth));
+            QStringLiteral("the elements are nested more than %1 deep.").arg(kMostXmlDepth));
     const QXmlStreamAttributes attributes = m_reader.attributes();
     if (depth == 1) {
         if (name != u"tellico")
