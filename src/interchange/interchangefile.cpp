@@ -10,11 +10,18 @@ namespace interchange {
 namespace {
 // The error number the error box shows for a file that cannot be brought in.
 constexpr int kBadFileFormat = 321;
+// ... and for one that cannot be written or put in place.
+constexpr int kFileAccess = 75;
 }  // namespace
 
 Error FileProblem(const QString& path, const QString& problem) {
     return Error{kBadFileFormat,
                  QFileInfo(path).fileName() + QStringLiteral(" cannot be read: ") + problem};
+}
+
+Error WriteProblem(const QString& path, const QString& why) {
+    return Error{kFileAccess,
+                 QFileInfo(path).fileName() + QStringLiteral(" cannot be written: ") + why};
 }
 
 Result<QByteArray> ReadWholeFile(const QString& path) {

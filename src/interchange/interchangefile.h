@@ -11,6 +11,9 @@ namespace interchange {
 // problem found ("Collection.xml cannot be read: line 12: the element DVD is not closed").
 Error FileProblem(const QString& path, const QString& problem);
 
+// A file that cannot be written, as the user reads it: its name and why.
+Error WriteProblem(const QString& path, const QString& why);
+
 // The whole file, or why not: a missing or unreadable file, or one larger than the readers
 // take (kMostFileBytes).
 Result<QByteArray> ReadWholeFile(const QString& path);
