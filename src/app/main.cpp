@@ -1,4 +1,5 @@
 #include "app/identity.h"
+#include "app/interchangecommand.h"
 #include "app/startup.h"
 #include "mainwin/keys/keymap.h"
 #include "mainwin/ui/mainwindow.h"
@@ -37,6 +38,14 @@ void browseAndPrintMemory(MainWindow& main, int discs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    // The commands for scripts run without windows, and so without a display.
+    if (IsInterchangeCommand(arguments)) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Shelvio"));
+        return *RunInterchangeCommand(QCoreApplication::arguments());
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Shelvio"));
     SetApplicationIdentity();

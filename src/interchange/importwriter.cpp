@@ -118,6 +118,7 @@ private:
         for (const QString& genre : disc.genres)
             if (!genre.trimmed().isEmpty()) genres << m_genres.spelling(genre);
         const Loan* loan = disc.currentLoan();
+        if (loan && !loan->out.isValid()) loan = nullptr;
         const QVariant values[] = {
             textOrNull(entry::ApplyArticleRule(disc.title)),
             disc.year ? QVariant(*disc.year) : QVariant(),
@@ -154,6 +155,13 @@ private:
         const QString loanTitle =
             disc.year ? title + QStringLiteral(" (%1)").arg(*disc.year) : title;
         for (const Loan& loan : disc.loans) {
+            // The history and the disc's out date need the day the loan began.
+            if (!loan.out.isValid()) {
+                m_warnings << QStringLiteral(
+                                  "The loan of \"%1\" to %2 has no date and was left out.")
+                                  .arg(disc.title.trimmed(), loan.borrower.trimmed());
+                continue;
+            }
             m_history->bind(1, loanTitle);
             m_history->bind(2, textOrNull(loan.borrower));
             m_history->bind(3, dateOrNull(loan.out));

@@ -59,7 +59,9 @@ Status probeCatalogue(Recordset& probe, const Connection& connection) {
     return probe.Open(QStringLiteral("SELECT TOP 1 id FROM dvd"), connection);
 }
 
-Status openAndUpgrade(Catalogue& catalogue) {
+}  // namespace
+
+Status OpenAndUpgradeCatalogue(Catalogue& catalogue) {
     catalogue.setConnection(ADOConnectionMgr().CreateConnection());
     Connection& connection = catalogue.connection();
     if (Status s = RefuseNewerCatalogue(connection); !s) return s;
@@ -68,8 +70,6 @@ Status openAndUpgrade(Catalogue& catalogue) {
     if (Status s = probeCatalogue(catalogue.mainRecordset(), connection); !s) return s;
     return UpgradeCatalogue(catalogue);
 }
-
-}  // namespace
 
 Status CheckCatalogueFile(const QString& path) {
     Connection connection;
@@ -87,7 +87,7 @@ Status CheckCatalogueFile(const QString& path) {
 void OpenCatalogue(Catalogue& catalogue) {
     // A backup killed part-way leaves its work files; no backup runs while the catalogue opens.
     RemoveBackupLeftovers(setting::DBPath.read(), setting::DBKPath.read());
-    const Status status = openAndUpgrade(catalogue);
+    const Status status = OpenAndUpgradeCatalogue(catalogue);
     catalogue.renewMainRecordset();
     catalogue.renewWorkRecordset();
     if (status) return;

@@ -58,3 +58,6 @@ Status CheckCatalogueFile(const QString& path);
 // store/schema.h); one made by a newer program is refused and left unchanged. On failure
 // the error box is shown and the connection string is left empty.
 void OpenCatalogue(Catalogue& catalogue = TheCatalogue());
+// What OpenCatalogue does without a window: connects to the catalogue DBPath names, refuses
+// one of a newer program, and upgrades it; the failure is returned, not shown.
+Status OpenAndUpgradeCatalogue(Catalogue& catalogue);

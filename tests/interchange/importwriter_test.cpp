@@ -82,13 +82,16 @@ TEST_F(ImportWriterTest, EveryFieldLandsInItsColumn) {
     png.cover = pngPicture();
     Disc broken = titled("Heat", 1995);
     broken.cover = QByteArray("no picture at all");
+    broken.loans = {Loan{QStringLiteral("Cy"), QDate(), std::nullopt}};  // out since when?
     const Result<ImportSummary> summary = import({fullDisc(), png, broken}, DuplicatePolicy::Skip);
     ASSERT_TRUE(summary.isOk()) << qPrintable(summary.error().description);
     EXPECT_EQ(summary->added, 3);
     EXPECT_EQ(summary->genresCreated, 1);  // Film Noir; "thriller" is the list's Thriller
     EXPECT_EQ(summary->ownersCreated, 0);  // "family" is the list's Family
-    ASSERT_EQ(summary->warnings.size(), 1);
+    ASSERT_EQ(summary->warnings.size(), 2);
     EXPECT_TRUE(summary->warnings[0].contains(QStringLiteral("Heat")));
+    EXPECT_EQ(summary->warnings[1],
+              QStringLiteral("The loan of \"Heat\" to Cy has no date and was left out."));
 
     EXPECT_EQ(queryRaw(QStringLiteral(
                   "SELECT title || '|' || year || '|' || rating || '|' || runtime || '|' || ratio "
@@ -115,6 +118,10 @@ TEST_F(ImportWriterTest, EveryFieldLandsInItsColumn) {
     EXPECT_TRUE(coverHex(okami.toLongLong()).startsWith(QStringLiteral("FFD8FF")));
     const QString heat = queryRaw(QStringLiteral("SELECT id FROM dvd WHERE year = 1995"));
     EXPECT_EQ(coverHex(heat.toLongLong()), QString());
+    // A loan without its day is no loan the catalogue can keep: the disc stays in.
+    EXPECT_EQ(queryRaw(QStringLiteral("SELECT coalesce(out, '-') || coalesce(outto, '-') FROM dvd "
+                                      "WHERE year = 1995")),
+              QStringLiteral("--"));
 }
 
 TEST_F(ImportWriterTest, DuplicatesAreSkippedOrUpdatedAsChosen) {
