@@ -12,21 +12,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class CsvTest : public ::testing::Test {
+class CsvTest : public InterchangeFileTest {
 protected:
-    QString write(const QString& name, const QByteArray& bytes) {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
     static Result<ReadOutcome> readGuessing(const QString& path) {
         const Result<QStringList> header = ReadCsvHeader(path);
         if (!header) return header.error();
         return ReadCsv(path, GuessCsvMapping(*header));
     }
-    QTemporaryDir m_dir;
 };
 
 TEST(CsvMapping, HeaderNamesAreMatchedToFieldsWhateverTheirCase) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,19 @@ inline QByteArray FileBytes(const QString& path) {
 inline QByteArray DataBytes(const QString& name) {
     return FileBytes(DataPath(name));
 }
+
+// A test that writes the files it reads into a folder of its own.
+class InterchangeFileTest : public ::testing::Test {
+protected:
+    QString write(const QString& name, const QByteArray& bytes) {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    QTemporaryDir m_dir;
+};
 
 // Every field of the two discs alike. Loans are compared only for the current one, which
 // every format keeps; `withCover` for the formats that carry covers.

@@ -13,15 +13,8 @@ using namespace interchange;
 
 namespace {
 
-class TellicoTest : public ::testing::Test {
+class TellicoTest : public InterchangeFileTest {
 protected:
-    QString write(const QString& name, const QByteArray& bytes) {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
-    }
     // The collection of tellico.xml as Tellico saves it: a ZIP with the covers in images/.
     QString tcFixture() {
         return write(QStringLiteral("films.tc"),
@@ -41,7 +34,6 @@ protected:
                type + "\">\n<entry id=\"1\">\n<title>Solaris</title>\n" + fields +
                "\n</entry>\n</collection>\n</tellico>\n";
     }
-    QTemporaryDir m_dir;
 };
 
 TEST_F(TellicoTest, ReadsEveryFieldOfAVideoCollectionWithItsCoversAndLoans) {
