@@ -4,6 +4,7 @@
 #include "app/trailercommands.h"
 #include "catalogue/ui/settingswindow.h"
 #include "editor/ui/editorcommands.h"
+#include "interchange/ui/interchangecommands.h"
 #include "lending/ui/checkoutdialog.h"
 #include "lending/ui/historywindow.h"
 #include "mainwin/discview.h"
@@ -63,6 +64,13 @@ void ConnectMainWindowCommands(MainWindow& main, Catalogue& catalogue) {
     dialogs.search = [&main, &catalogue] { ShowSearchWindow(main, catalogue); };
     dialogs.checkOutIn = [&main, &catalogue] { CheckOutIn(main, catalogue); };
     dialogs.history = [&main, &catalogue] { ShowHistoryWindow(main, catalogue); };
+    dialogs.importCollection = [&main, &catalogue] { ImportCollection(main, catalogue); };
+    dialogs.exportCsv = [&main, &catalogue] {
+        ExportCollection(main, catalogue, interchange::ExportFormat::Csv);
+    };
+    dialogs.exportTellico = [&main, &catalogue] {
+        ExportCollection(main, catalogue, interchange::ExportFormat::Tellico);
+    };
     dialogs.trailers = [&main, &catalogue] { FindTrailersForShownDisc(main, catalogue); };
     dialogs.about = [&main] { ShowAbout(&main); };
     dialogs.update = [&main] { ShowUpdateWindow(main); };

@@ -15,8 +15,6 @@ namespace interchange {
 
 namespace {
 
-enum class Kind { Tellico, DvdProfiler, Gcstar, Csv, Unknown };
-
 // The most of a file read to tell its kind: the XML declaration, a document type and the
 // root element's start fit in it.
 constexpr qint64 kHeadBytes = 64 * 1024;
@@ -31,7 +29,11 @@ QString rootElementOf(const QByteArray& head) {
     return {};
 }
 
-Kind kindOf(const QString& path) {
+}  // namespace
+
+CollectionKind KindOfCollectionFile(const QString& path) {
+    using Kind = CollectionKind;
+    if (!QFileInfo(path).isFile()) return Kind::Unknown;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return Kind::Unknown;
     const QByteArray head = file.read(kHeadBytes);
@@ -47,7 +49,11 @@ Kind kindOf(const QString& path) {
     return Kind::Unknown;
 }
 
-}  // namespace
+Error NotACollectionProblem(const QString& path) {
+    if (!QFileInfo(path).isFile()) return FileProblem(path, QStringLiteral("there is no such file."));
+    return FileProblem(path, QStringLiteral("it is none of the collection files Shelvio brings in "
+                                            "(Tellico, DVD Profiler, GCstar or CSV)."));
+}
 
 std::optional<ExportFormat> ExportFormatNamed(const QString& name) {
     const QString lower = name.trimmed().toLower();
@@ -56,26 +62,24 @@ std::optional<ExportFormat> ExportFormatNamed(const QString& name) {
     return std::nullopt;
 }
 
-Result<ReadOutcome> ReadCollectionFile(const QString& path, const QString& imagesFolder) {
-    if (!QFileInfo(path).isFile())
-        return FileProblem(path, QStringLiteral("there is no such file."));
-    switch (kindOf(path)) {
-        case Kind::Tellico:
+Result<ReadOutcome> ReadCollectionFile(const QString& path, const ReadChoices& choices) {
+    switch (KindOfCollectionFile(path)) {
+        case CollectionKind::Tellico:
             return ReadTellico(path);
-        case Kind::DvdProfiler:
-            return ReadDvdProfiler(path, imagesFolder);
-        case Kind::Gcstar:
+        case CollectionKind::DvdProfiler:
+            return ReadDvdProfiler(path, choices.imagesFolder);
+        case CollectionKind::Gcstar:
             return ReadGcstar(path);
-        case Kind::Csv: {
+        case CollectionKind::Csv: {
+            if (choices.csvMapping) return ReadCsv(path, *choices.csvMapping);
             const Result<QStringList> header = ReadCsvHeader(path);
             if (!header) return header.error();
             return ReadCsv(path, GuessCsvMapping(*header));
         }
-        case Kind::Unknown:
+        case CollectionKind::Unknown:
             break;
     }
-    return FileProblem(path, QStringLiteral("it is none of the collection files Shelvio brings "
-                                            "in (Tellico, DVD Profiler, GCstar or CSV)."));
+    return NotACollectionProblem(path);
 }
 
 Status WriteCollectionFile(ExportFormat format, const QString& path,

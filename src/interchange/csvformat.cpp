@@ -335,6 +335,18 @@ QString cellOf(const Disc& disc, CsvField field) {
 
 }  // namespace
 
+QString CsvFieldCaption(CsvField field) {
+    for (const auto& [own, name] : kOwnColumns)
+        if (own == field) return QString::fromLatin1(name);
+    return QStringLiteral("(not imported)");
+}
+
+std::vector<CsvField> CsvFieldChoices() {
+    std::vector<CsvField> choices{CsvField::Ignored};
+    for (const auto& column : kOwnColumns) choices.push_back(column.first);
+    return choices;
+}
+
 CsvMapping GuessCsvMapping(const QStringList& header) {
     CsvMapping mapping;
     for (const QString& name : header) {

@@ -39,6 +39,13 @@ struct CsvMapping {
     std::vector<CsvField> columns;
 };
 
+// The name a field goes by in this catalogue's own header ("Title", "Aspect Ratio" ...), and
+// "(not imported)" for a column left out.
+QString CsvFieldCaption(CsvField field);
+// Every choice for a column, in the order the import window offers them: a column left out
+// first, then the fields in the export's order.
+std::vector<CsvField> CsvFieldChoices();
+
 // The mapping the header's names suggest, letter case ignored: this catalogue's own column
 // names and the usual ones of other programs ("Running Time", "Actors", "Synopsis" ...).
 CsvMapping GuessCsvMapping(const QStringList& header);

@@ -33,6 +33,7 @@ inline constexpr PlacementFamily LendingHistory{QLatin1StringView("WinHst"), tru
 inline constexpr PlacementFamily TrailerResults{QLatin1StringView("WinFnd"), true};
 inline constexpr PlacementFamily TitleResults{QLatin1StringView("WinFnd2"), true};
 inline constexpr PlacementFamily TrailerPlayer{QLatin1StringView("WinIE"), false};
+inline constexpr PlacementFamily ImportWindow{QLatin1StringView("WinImp"), true};
 }  // namespace placement
 
 enum class WindowShowState { Normal = 0, Minimised = 1, Maximised = 2 };

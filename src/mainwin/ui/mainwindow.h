@@ -124,6 +124,8 @@ public:
         std::function<void()> newDisc, editDisc, deleteDisc, settings;
         std::function<void()> search, checkOutIn, history;
         std::function<void()> print;
+        // File > Import..., and the collection files of File > Export DVD List.
+        std::function<void()> importCollection, exportCsv, exportTellico;
         std::function<void()> trailers;  // Ctrl+T, the film-strip button, the remote's key
         std::function<void()> about;
         std::function<void()> update, detectRepair;  // Help > Auto Update, Detect and Repair

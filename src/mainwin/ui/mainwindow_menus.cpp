@@ -46,6 +46,8 @@ void MainWindow::createMenus() {
     connect(addItem(file, QStringLiteral("mnuFileNew"), QStringLiteral("&New DVD"),
                     QKeySequence(QStringLiteral("Ctrl+N"))),
             &QAction::triggered, this, [this] { runCommand(m_dialogs.newDisc); });
+    connect(addItem(file, QStringLiteral("mnuFileImport"), QStringLiteral("&Import...")),
+            &QAction::triggered, this, [this] { runCommand(m_dialogs.importCollection); });
     QMenu* exportMenu =
         addMenu(bar, file, QStringLiteral("mnuFileExport"), QStringLiteral("&Export DVD List"));
     connect(addItem(exportMenu, QStringLiteral("mnuFileExprt"), QStringLiteral("&Text"),
@@ -56,6 +58,11 @@ void MainWindow::createMenus() {
             &QAction::triggered, this, [this] { ExportWebPage(false); });
     connect(addItem(exportMenu, QStringLiteral("mnuFileExprtDH"), QStringLiteral("&DHTML")),
             &QAction::triggered, this, [this] { ExportWebPage(true); });
+    exportMenu->addSeparator();
+    connect(addItem(exportMenu, QStringLiteral("mnuFileExprtCsv"), QStringLiteral("&CSV...")),
+            &QAction::triggered, this, [this] { runCommand(m_dialogs.exportCsv); });
+    connect(addItem(exportMenu, QStringLiteral("mnuFileExprtTc"), QStringLiteral("T&ellico...")),
+            &QAction::triggered, this, [this] { runCommand(m_dialogs.exportTellico); });
     connect(addItem(file, QStringLiteral("mnuFilePrint"), QStringLiteral("&Print"),
                     QKeySequence(QStringLiteral("Ctrl+P"))),
             &QAction::triggered, this, [this] { runCommand(m_dialogs.print); });
