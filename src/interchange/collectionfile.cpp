@@ -50,7 +50,8 @@ CollectionKind KindOfCollectionFile(const QString& path) {
 }
 
 Error NotACollectionProblem(const QString& path) {
-    if (!QFileInfo(path).isFile()) return FileProblem(path, QStringLiteral("there is no such file."));
+    if (!QFileInfo(path).isFile())
+        return FileProblem(path, QStringLiteral("there is no such file."));
     return FileProblem(path, QStringLiteral("it is none of the collection files Shelvio brings in "
                                             "(Tellico, DVD Profiler, GCstar or CSV)."));
 }

@@ -94,8 +94,7 @@ Status ImportSession::prepare(Database& db) {
     return {};
 }
 
-std::vector<PreviewRow> ImportSession::previewRows(qsizetype count,
-                                                   DuplicatePolicy policy) const {
+std::vector<PreviewRow> ImportSession::previewRows(qsizetype count, DuplicatePolicy policy) const {
     std::vector<PreviewRow> rows;
     if (!m_plan) return rows;
     const qsizetype shown = std::min(count, qsizetype(m_outcome.discs.size()));

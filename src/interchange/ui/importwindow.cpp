@@ -33,9 +33,9 @@ constexpr qint64 kRepaintMilliseconds = 50;
 constexpr qsizetype kMostWarningsListed = 200;
 
 const QStringList kPreviewHeadings{
-    QStringLiteral("Title"),   QStringLiteral("Year"),        QStringLiteral("Rating"),
-    QStringLiteral("Runtime"), QStringLiteral("Genres"),      QStringLiteral("Owner"),
-    QStringLiteral("Out To"),  QStringLiteral("Cover"),       QStringLiteral("Import")};
+    QStringLiteral("Title"),   QStringLiteral("Year"),   QStringLiteral("Rating"),
+    QStringLiteral("Runtime"), QStringLiteral("Genres"), QStringLiteral("Owner"),
+    QStringLiteral("Out To"),  QStringLiteral("Cover"),  QStringLiteral("Import")};
 
 QString kindName(CollectionKind kind) {
     switch (kind) {
@@ -62,8 +62,7 @@ QLabel* wrappedLabel(const QString& name, QWidget* parent) {
 }  // namespace
 
 ImportWindow::ImportWindow(QWidget* parent, ImportSession session, std::shared_ptr<Database> db)
-    : SkinnedDialog(parent, QStringLiteral("frmImport"), placement::ImportWindow,
-                    Frame::CloseOnly),
+    : SkinnedDialog(parent, QStringLiteral("frmImport"), placement::ImportWindow, Frame::CloseOnly),
       m_session(std::move(session)),
       m_db(std::move(db)) {
     setWindowTitle(QStringLiteral("Import ") + kindName(m_session.kind()) +
@@ -72,8 +71,8 @@ ImportWindow::ImportWindow(QWidget* parent, ImportSession session, std::shared_p
     applySkin();
     showPlan();
     // Large enough for the first rows, small enough for a 1280 x 1024 screen.
-    const QSize screen = parent && parent->screen() ? parent->screen()->availableSize()
-                                                    : QSize(1280, 1024);
+    const QSize screen =
+        parent && parent->screen() ? parent->screen()->availableSize() : QSize(1280, 1024);
     resize(std::min(1000, screen.width() * 9 / 10), std::min(720, screen.height() * 8 / 10));
 }
 
@@ -138,13 +137,13 @@ void ImportWindow::createControls() {
     options->addWidget(m_optUpdate);
     options->addStretch(1);
     counts->addLayout(options, 2, 0, 1, 2);
-    counts->addWidget(MakeLabel(QStringLiteral("lblGenresCaption"),
-                                QStringLiteral("New genres:"), this),
-                      3, 0, Qt::AlignTop);
+    counts->addWidget(
+        MakeLabel(QStringLiteral("lblGenresCaption"), QStringLiteral("New genres:"), this), 3, 0,
+        Qt::AlignTop);
     counts->addWidget(m_lblNewGenres, 3, 1);
-    counts->addWidget(MakeLabel(QStringLiteral("lblOwnersCaption"),
-                                QStringLiteral("New owners:"), this),
-                      4, 0, Qt::AlignTop);
+    counts->addWidget(
+        MakeLabel(QStringLiteral("lblOwnersCaption"), QStringLiteral("New owners:"), this), 4, 0,
+        Qt::AlignTop);
     counts->addWidget(m_lblNewOwners, 4, 1);
     layout->addLayout(counts);
     layout->addWidget(m_lblWarnings);
@@ -186,7 +185,8 @@ void ImportWindow::createChoices() {
             field->setObjectName(QStringLiteral("cboField%1").arg(row));
             for (const CsvField choice : choices)
                 field->addItem(CsvFieldCaption(choice), int(choice));
-            const CsvField now = size_t(row) < mapped.size() ? mapped[size_t(row)] : CsvField::Ignored;
+            const CsvField now =
+                size_t(row) < mapped.size() ? mapped[size_t(row)] : CsvField::Ignored;
             field->setCurrentIndex(field->findData(int(now)));
             connect(field, &QComboBox::activated, this, [this] { prepareAgain(); });
             m_tblColumns->setCellWidget(row, 1, field);
@@ -201,8 +201,7 @@ void ImportWindow::createChoices() {
         m_txtImages->setObjectName(QStringLiteral("txtImages"));
         m_txtImages->setPlaceholderText(QStringLiteral("no covers"));
         connect(m_txtImages, &QLineEdit::editingFinished, this, [this] {
-            if (m_txtImages->text().trimmed() != m_session.imagesFolder().trimmed())
-                prepareAgain();
+            if (m_txtImages->text().trimmed() != m_session.imagesFolder().trimmed()) prepareAgain();
         });
         row->addWidget(m_txtImages, 1);
         m_cmdImages = MakeButton(QStringLiteral("cmdImages"), QStringLiteral("&Browse..."), this);
@@ -266,7 +265,8 @@ void ImportWindow::showPlan() {
     const bool prepared = m_session.isPrepared();
     m_cmdImport->setEnabled(prepared && !m_importing);
     if (!prepared) {
-        m_lblAdded->setText(QStringLiteral("The file could not be read: nothing will be imported."));
+        m_lblAdded->setText(
+            QStringLiteral("The file could not be read: nothing will be imported."));
         for (QLabel* label : {m_lblMatched, m_lblNewGenres, m_lblNewOwners}) label->clear();
         m_optSkip->setEnabled(false);
         m_optUpdate->setEnabled(false);
@@ -300,9 +300,9 @@ void ImportWindow::showPreview() {
     m_tvPreview->clear();
     for (const PreviewRow& row : m_session.previewRows(kPreviewRows, policy())) {
         auto* item = new QTreeWidgetItem(
-            m_tvPreview, {row.title, row.year, row.rating, row.runtime, row.genres, row.owner,
-                          row.onLoanTo, row.hasCover ? QStringLiteral("Yes") : QString(),
-                          FateText(row.fate)});
+            m_tvPreview,
+            {row.title, row.year, row.rating, row.runtime, row.genres, row.owner, row.onLoanTo,
+             row.hasCover ? QStringLiteral("Yes") : QString(), FateText(row.fate)});
         for (int column = 0; column < kPreviewHeadings.size(); ++column)
             item->setToolTip(column, item->text(column));
     }

@@ -31,8 +31,7 @@ class ImportWindow final : public SkinnedDialog {
     Q_OBJECT
 public:
     // `session` has been prepared against `db`.
-    ImportWindow(QWidget* parent, interchange::ImportSession session,
-                 std::shared_ptr<Database> db);
+    ImportWindow(QWidget* parent, interchange::ImportSession session, std::shared_ptr<Database> db);
     ~ImportWindow() override;
 
     // What the import did, once it has run to the end.

@@ -80,11 +80,11 @@ void ExportCollection(MainWindow& main, Catalogue& catalogue, ExportFormat forma
     main.stopSlideShow();
     const bool tellico = format == ExportFormat::Tellico;
     const QString suffix = tellico ? QStringLiteral("tc") : QStringLiteral("csv");
-    const QString chosen = ChooseSaveFile(
-        tellico ? QStringLiteral("Export Shelvio List as Tellico")
-                : QStringLiteral("Export Shelvio List as CSV"),
-        tellico ? QStringLiteral("Tellico File (*.tc)|*.tc") : QStringLiteral("CSV File (*.csv)|*.csv"),
-        documentsFolder());
+    const QString chosen = ChooseSaveFile(tellico ? QStringLiteral("Export Shelvio List as Tellico")
+                                                  : QStringLiteral("Export Shelvio List as CSV"),
+                                          tellico ? QStringLiteral("Tellico File (*.tc)|*.tc")
+                                                  : QStringLiteral("CSV File (*.csv)|*.csv"),
+                                          documentsFolder());
     if (chosen.isEmpty()) return;
     const QString path = withSuffix(chosen, suffix);
     const Result<qsizetype> exported = [&]() -> Result<qsizetype> {
