@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -133,6 +134,41 @@ TEST_F(ImportWindowTest, AColumnMappedAnewReadsTheFileAgain) {
     EXPECT_EQ(text(*window, "lblMatched"),
               QStringLiteral("0 discs are already in the catalogue (same title and year)."));
     EXPECT_FALSE(child<QRadioButton>(*window, QStringLiteral("optUpdate"))->isEnabled());
+}
+
+TEST_F(ImportWindowTest, DvdProfilerCoversComeFromTheFolderBesideUntilTheUserClearsIt) {
+    ASSERT_NO_FATAL_FAILURE(show());
+    auto window = open(QStringLiteral(SHELVIO_INTERCHANGE_DATA "/dvdprofiler/Collection.xml"));
+    ASSERT_TRUE(window);
+    auto* folder = child<QLineEdit>(*window, QStringLiteral("txtImages"));
+    ASSERT_TRUE(folder);
+    EXPECT_TRUE(folder->text().endsWith(QStringLiteral("/dvdprofiler/images")));
+    const auto covers = [&] {
+        int withCover = 0;
+        auto* tree = child<QTreeWidget>(*window, QStringLiteral("tvPreview"));
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            withCover += tree->topLevelItem(i)->text(7) == QStringLiteral("Yes");
+        return withCover;
+    };
+    EXPECT_EQ(covers(), 1);
+    folder->clear();
+    Q_EMIT folder->editingFinished();
+    EXPECT_EQ(covers(), 0);
+    EXPECT_EQ(text(*window, "lblAdded"), QStringLiteral("3 discs will be added."));
+}
+
+TEST_F(ImportWindowTest, NothingToWriteLeavesImportDisabled) {
+    ASSERT_NO_FATAL_FAILURE(show());
+    const QString path = tempPath(QStringLiteral("again.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Title,Year\nAlien,1979\n");
+    file.close();
+    auto window = open(path);
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(child(*window, QStringLiteral("cmdImport"))->isEnabled());
+    child<QRadioButton>(*window, QStringLiteral("optUpdate"))->click();
+    EXPECT_TRUE(child(*window, QStringLiteral("cmdImport"))->isEnabled());
 }
 
 TEST_F(ImportWindowTest, CancelDuringTheImportLeavesTheCatalogueAsItWas) {

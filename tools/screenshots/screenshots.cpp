@@ -16,6 +16,7 @@
 #include "catalogue/ui/namedialog.h"
 #include "catalogue/ui/settingswindow.h"
 #include "editor/ui/entryform.h"
+#include "interchange/ui/importwindow.h"
 #include "lending/ui/checkoutdialog.h"
 #include "lending/ui/historywindow.h"
 #include "lookup/ui/titleresultswindow.h"
@@ -42,6 +43,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <QMessageBox>
 #include <QProcess>
@@ -101,6 +103,11 @@ public:
 
     // A dialog opened without waiting for it: shown, pictured, closed.
     void shootDialog(std::unique_ptr<QDialog> dialog, const QString& name) {
+        if (!dialog) {
+            out() << "FAILED no window for " << name << Qt::endl;
+            m_failed = true;
+            return;
+        }
         dialog->show();
         shoot(*dialog, name);
         dialog->done(QDialog::Rejected);
@@ -134,6 +141,37 @@ private:
     QString m_folder;
     bool m_failed = false;
 };
+
+// A CSV list to import: a disc the catalogue has, the longest values, non-Latin ones, and a
+// row with nothing but its title.
+const char kImportCsv[] =
+    "Title,Year,Rating,Runtime,Genres,Owner,Out To,Out Since\n"
+    "ALIEN,1979,R,117 min,Horror,,,\n"
+    "\"The Extraordinarily Long Title of a Director's Cut Re-edited for the Anniversary "
+    "Collector's Edition in a Wooden Box With a Booklet and Postcards\",1954,Not Rated,"
+    "207 min,\"Academy Award: Best Foreign Language Film; Jidaigeki; Samurai Cinema\","
+    "\"The Extended Family of the Grandparents' Summer House\",\"Bartholomew "
+    "Featherstonehaugh-Cholmondeley\",2026-11-02\n"
+    "七人の侍,1954,NR,207 min,時代劇,祖母,,\n"
+    "Ο Θίασος,1975,,230 min,Δράμα,,,\n"
+    "Андрей Рублёв,1966,,205 min,Драма,,,\n"
+    "Untitled home video,,,,,,,\n";
+
+// The import window on `path`, prepared against the catalogue as File > Import... does.
+std::unique_ptr<QDialog> importWindow(MainWindow& main, Catalogue& catalogue, const QString& path) {
+    const Result<std::shared_ptr<Database>> db = catalogue.connection().database();
+    Result<interchange::ImportSession> begun = interchange::ImportSession::Begin(path);
+    if (!db || !begun) return nullptr;
+    interchange::ImportSession session = std::move(begun).value();
+    if (!session.prepare(**db)) return nullptr;
+    return std::make_unique<ImportWindow>(&main, std::move(session), *db);
+}
+
+QString writtenFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+    return path;
+}
 
 void showDisc(MainWindow& main, qint64 id) {
     main.ShowFirst();
@@ -308,6 +346,13 @@ void shootFixture(Camera& camera, MainWindow& main, Catalogue& catalogue,
     camera.shootDialog(std::make_unique<SlideShowWindow>(main), QStringLiteral("slide-show"));
     camera.shootDialog(std::make_unique<PrintDialog>(&main), QStringLiteral("print"));
     camera.shootDialog(std::make_unique<AboutWindow>(&main), QStringLiteral("about"));
+    const QString importCsv =
+        writtenFile(ProgramFile(QStringLiteral("import.csv")), QByteArray(kImportCsv));
+    camera.shootDialog(importWindow(main, catalogue, importCsv), QStringLiteral("import-csv"));
+    camera.shootDialog(
+        importWindow(main, catalogue,
+                     QStringLiteral(SHELVIO_INTERCHANGE_DATA "/dvdprofiler/Collection.xml")),
+        QStringLiteral("import-dvdprofiler"));
 
     camera.shootMessage([&main] { main.ShowTotalValue(); }, QStringLiteral("message-info"));
     camera.shootMessage(
@@ -332,6 +377,10 @@ void shootEmpty(Camera& camera, MainWindow& main, Catalogue& catalogue) {
     camera.shootDialog(entryForm(main, catalogue, false), QStringLiteral("entry-new-empty"));
     camera.shootDialog(std::make_unique<SearchWindow>(main, catalogue),
                        QStringLiteral("search-empty"));
+    // A list with its header only.
+    const QString emptyCsv =
+        writtenFile(ProgramFile(QStringLiteral("import-empty.csv")), QByteArray("Title,Year\n"));
+    camera.shootDialog(importWindow(main, catalogue, emptyCsv), QStringLiteral("import-empty"));
 }
 
 // Everything the start-up reads, in the temporary program folder; nothing reaches the web.

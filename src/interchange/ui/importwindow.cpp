@@ -73,7 +73,7 @@ ImportWindow::ImportWindow(QWidget* parent, ImportSession session, std::shared_p
     // Large enough for the first rows, small enough for a 1280 x 1024 screen.
     const QSize screen =
         parent && parent->screen() ? parent->screen()->availableSize() : QSize(1280, 1024);
-    resize(std::min(1000, screen.width() * 9 / 10), std::min(720, screen.height() * 8 / 10));
+    resize(std::min(1120, screen.width() * 9 / 10), std::min(720, screen.height() * 8 / 10));
 }
 
 ImportWindow::~ImportWindow() = default;
@@ -261,9 +261,15 @@ DuplicatePolicy ImportWindow::policy() const {
     return m_optUpdate->isChecked() ? DuplicatePolicy::Update : DuplicatePolicy::Skip;
 }
 
+bool ImportWindow::writesAnything() const {
+    if (!m_session.isPrepared()) return false;
+    const ImportPlan& plan = m_session.plan();
+    return !plan.added.empty() || (policy() == DuplicatePolicy::Update && !plan.matches.empty());
+}
+
 void ImportWindow::showPlan() {
     const bool prepared = m_session.isPrepared();
-    m_cmdImport->setEnabled(prepared && !m_importing);
+    m_cmdImport->setEnabled(writesAnything() && !m_importing);
     if (!prepared) {
         m_lblAdded->setText(
             QStringLiteral("The file could not be read: nothing will be imported."));
@@ -306,17 +312,22 @@ void ImportWindow::showPreview() {
         for (int column = 0; column < kPreviewHeadings.size(); ++column)
             item->setToolTip(column, item->text(column));
     }
+    fitPreviewColumns();
+}
+
+void ImportWindow::fitPreviewColumns() {
+    // The title takes what the other columns leave; a long genre list or name is cut, not left
+    // to push the title out of sight.
     for (int column = 1; column < kPreviewHeadings.size(); ++column) {
         m_tvPreview->resizeColumnToContents(column);
-        // A long genre list or name is cut, not left to push the title out of sight.
-        m_tvPreview->setColumnWidth(column, std::min(m_tvPreview->columnWidth(column), 220));
+        m_tvPreview->setColumnWidth(column, std::min(m_tvPreview->columnWidth(column), 130));
     }
 }
 
 void ImportWindow::setImporting(bool importing) {
     m_importing = importing;
     m_prgImport->setVisible(importing);
-    m_cmdImport->setEnabled(!importing && m_session.isPrepared());
+    m_cmdImport->setEnabled(!importing && writesAnything());
     const bool anyMatch = m_session.isPrepared() && !m_session.plan().matches.empty();
     m_optSkip->setEnabled(!importing && anyMatch);
     m_optUpdate->setEnabled(!importing && anyMatch);
@@ -339,7 +350,7 @@ bool ImportWindow::importProgressed(qsizetype done, qsizetype total) {
 }
 
 void ImportWindow::runImport() {
-    if (m_importing || !m_session.isPrepared()) return;
+    if (m_importing || !writesAnything()) return;
     m_cancelRequested = false;
     m_sinceRepaint.invalidate();
     setImporting(true);

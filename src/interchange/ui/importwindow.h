@@ -53,11 +53,14 @@ private:
     void prepareAgain();
     void showPlan();
     void showPreview();
+    void fitPreviewColumns();
     void chooseImagesFolder();
     void runImport();
     bool importProgressed(qsizetype done, qsizetype total);
     void setImporting(bool importing);
     interchange::DuplicatePolicy policy() const;
+    // Whether Import would write a disc: one to add, or a duplicate to update.
+    bool writesAnything() const;
 
     interchange::ImportSession m_session;
     std::shared_ptr<Database> m_db;
