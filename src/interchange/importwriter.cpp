@@ -158,7 +158,7 @@ private:
             // The history and the disc's out date need the day the loan began.
             if (!loan.out.isValid()) {
                 m_warnings << QStringLiteral(
-                                  "The loan of \"%1\" to %2 has no date and was left out.")
+                                  "The loan of “%1” to %2 has no date and was left out.")
                                   .arg(disc.title.trimmed(), loan.borrower.trimmed());
                 continue;
             }
@@ -179,7 +179,7 @@ private:
         QByteArray jpeg =
             cover::CoverJpeg(disc.cover, QSize(cover::kCoverWidth, cover::kCoverHeight));
         if (jpeg.isEmpty())
-            m_warnings << QStringLiteral("The cover of \"%1\" is no picture and was left out.")
+            m_warnings << QStringLiteral("The cover of “%1” is no picture and was left out.")
                               .arg(disc.title.trimmed());
         return jpeg;
     }

@@ -91,7 +91,7 @@ TEST_F(ImportWriterTest, EveryFieldLandsInItsColumn) {
     ASSERT_EQ(summary->warnings.size(), 2);
     EXPECT_TRUE(summary->warnings[0].contains(QStringLiteral("Heat")));
     EXPECT_EQ(summary->warnings[1],
-              QStringLiteral("The loan of \"Heat\" to Cy has no date and was left out."));
+              QStringLiteral("The loan of “Heat” to Cy has no date and was left out."));
 
     EXPECT_EQ(queryRaw(QStringLiteral(
                   "SELECT title || '|' || year || '|' || rating || '|' || runtime || '|' || ratio "
