@@ -19,6 +19,10 @@ inline constexpr QLatin1StringView UpdateEveryMonth{"Every Month"};
 inline constexpr QLatin1StringView UpdateNever{"Never"};
 // The skin a first start chooses, a folder of the program's "Skins" folder.
 inline constexpr QLatin1StringView DefaultSkinFolder{"Default - Orange"};
+// Where the entry form's find button looks a title up.
+inline constexpr QLatin1StringView SourceCatalogueSite{"Catalogue Site"};
+inline constexpr QLatin1StringView SourceTmdb{"TMDb"};
+inline constexpr QLatin1StringView SourceChoices[] = {SourceCatalogueSite, SourceTmdb};
 
 inline constexpr QLatin1StringView TipChoices[] = {
     QLatin1StringView("Actors"),   QLatin1StringView("Aspect Ratio"), QLatin1StringView("Director"),
@@ -69,6 +73,16 @@ inline constexpr TextSetting VobDir{QLatin1StringView("VobDir"), {}};
 inline constexpr TextSetting Update{QLatin1StringView("Update"), settingvalue::UpdateAtStartup};
 // The last update check; not set or unreadable, there was none.
 inline constexpr DateSetting UpdateDt{QLatin1StringView("UpdateDt"), {}};
+// The source of the entry form's find button; the catalogue site until the user has a TMDb key.
+inline constexpr ChoiceSetting LookupSource{QLatin1StringView("LookupSource"),
+                                            settingvalue::SourceCatalogueSite,
+                                            settingvalue::SourceChoices};
+// The country whose certification TMDb's rating is taken from (ISO 3166-1, "US"), and the
+// language its titles and overviews come in (a language tag, "en-US").
+inline constexpr TextSetting TmdbCountry{QLatin1StringView("TmdbCountry"),
+                                         QLatin1StringView("US")};
+inline constexpr TextSetting TmdbLanguage{QLatin1StringView("TmdbLanguage"),
+                                          QLatin1StringView("en-US")};
 
 // Web hosts, so a user can follow a site that moves and tests can point at a local server.
 inline constexpr SiteAddressSetting CatalogueSite{QLatin1StringView("CatalogueSite"),
@@ -84,6 +98,12 @@ inline constexpr SiteAddressSetting TotalEClipsSite{
     QLatin1StringView("TotalEClipsSite"), QLatin1StringView("https://www.totaleclips.com")};
 inline constexpr SiteAddressSetting TrailerHostSite{
     QLatin1StringView("TrailerHostSite"), QLatin1StringView("https://www.movie-list.com")};
+// The Movie Database's API (its images' address comes from its own configuration answer), and
+// the barcode lookup of UPCitemdb's free plan.
+inline constexpr SiteAddressSetting TmdbSite{QLatin1StringView("TmdbSite"),
+                                             QLatin1StringView("https://api.themoviedb.org")};
+inline constexpr SiteAddressSetting UpcSite{QLatin1StringView("UpcSite"),
+                                            QLatin1StringView("https://api.upcitemdb.com")};
 inline constexpr SiteAddressSetting VendorSite{QLatin1StringView("VendorSite"),
                                                QLatin1StringView("https://www.shelvio.com")};
 // Where the About box sends a user who needs help: a web page (a bare host name means HTTPS).
