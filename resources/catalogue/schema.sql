@@ -52,6 +52,21 @@ BEGIN
     DELETE FROM dvd_cover WHERE id = OLD.id;
 END;
 
+-- What names a disc outside the catalogue: the barcode on its case, and its entries in The
+-- Movie Database and IMDb; one row for each disc that has any.
+CREATE TABLE dvd_ref (
+    id INTEGER PRIMARY KEY,
+    barcode TEXT,
+    tmdbid INTEGER,
+    imdbid TEXT
+);
+CREATE INDEX dvd_ref_barcode ON dvd_ref (barcode);
+
+CREATE TRIGGER dvd_delete_ref AFTER DELETE ON dvd
+BEGIN
+    DELETE FROM dvd_ref WHERE id = OLD.id;
+END;
+
 CREATE TABLE genre (
     genre TEXT COLLATE NOCASE,
     id INTEGER PRIMARY KEY AUTOINCREMENT

@@ -97,11 +97,30 @@ Status addDiscIndexes(Catalogue& catalogue) {
     return AddDiscIndexes(**opened);
 }
 
+// The references are the program's own, kept apart from the discs: a catalogue without them
+// works as it did, without the barcodes and the online entries.
+Status addDiscReferences(Catalogue& catalogue) {
+    Result<std::shared_ptr<Database>> opened = catalogue.connection().database();
+    if (!opened) return opened.error();
+    Database& db = **opened;
+    if (db.table(QStringLiteral("dvd_ref"))) return {};
+    return db.exec(
+        QStringLiteral("CREATE TABLE dvd_ref (\n"
+                       "    id INTEGER PRIMARY KEY,\n"
+                       "    barcode TEXT,\n"
+                       "    tmdbid INTEGER,\n"
+                       "    imdbid TEXT\n"
+                       ");\n"
+                       "CREATE INDEX dvd_ref_barcode ON dvd_ref (barcode);\n"
+                       "CREATE TRIGGER dvd_delete_ref AFTER DELETE ON dvd\n"
+                       "BEGIN\n"
+                       "    DELETE FROM dvd_ref WHERE id = OLD.id;\n"
+                       "END;"));
+}
+
 constexpr SchemaStep kSteps[] = {
-    {1, false, addAwardGenres},
-    {2, false, foldBestPicture},
-    {3, true, moveCoversApart},
-    {4, true, addDiscIndexes},
+    {1, false, addAwardGenres}, {2, false, foldBestPicture},  {3, true, moveCoversApart},
+    {4, true, addDiscIndexes},  {5, true, addDiscReferences},
 };
 
 constexpr bool numberedInOrder() {

@@ -47,6 +47,8 @@ protected:
                 "dvd_drop_keys; DROP TABLE dvd_stale; DROP TABLE dvd_genre; DROP INDEX "
                 "dvd_titlekey; DROP INDEX dvd_search; ALTER TABLE dvd DROP COLUMN titlekey; "
                 "CREATE INDEX dvd_title ON dvd (title COLLATE BINARY)"));
+        if (layout < 5)
+            runRaw(QStringLiteral("DROP TRIGGER dvd_delete_ref; DROP TABLE dvd_ref"));
         if (layout < 2) {
             runRaw(QStringLiteral("ALTER TABLE dvd ADD COLUMN bestpic BOOLEAN"));
             addDisc(QStringLiteral("A"), 1990, QStringLiteral("genre, bestpic"),
@@ -122,7 +124,7 @@ TEST_F(SchemaTest, FromEveryEarlierVersionOpeningRunsTheMissingStepsOnce) {
         {0, 0},  // from before the award genres
         {2, 0},  // upgraded by the award rules, covers still in the rows
         {3, 0},  // covers apart, but from before versions
-        {1, 1}, {2, 2}, {3, 3},
+        {1, 1}, {2, 2}, {3, 3}, {4, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "layout " << c.layout << ", recorded " << c.recorded);
