@@ -7,6 +7,7 @@
 #include "catalogue/ui/settingswindow.h"
 #include "cataloguebuilder.h"
 #include "shell/programfolder.h"
+#include "shell/secrets/secretstore.h"
 #include "shell/settingnames.h"
 #include "shell/settings.h"
 #include "shell/ui/windowplacement.h"
@@ -31,6 +32,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -186,7 +188,7 @@ TEST_F(SettingsWindowTest, LoadsTheSettingsListsAndPaths) {
     EXPECT_EQ(child<QTreeWidget>("lstTitles")->topLevelItemCount(), 0);
     EXPECT_FALSE(child<QPushButton>("cmdAdd")->isEnabled());
     EXPECT_EQ(m_window->size(), QSize(TwipsToPixels(11500, m_window->logicalDpiX()),
-                                      TwipsToPixels(7300, m_window->logicalDpiY())));
+                                      TwipsToPixels(8300, m_window->logicalDpiY())));
     EXPECT_TRUE(services().messages.empty());
 
     // Anything but Widescreen is the full screen; a Tip shows its entry.
@@ -394,6 +396,81 @@ TEST_F(SettingsWindowTest, SaveReopensTheCatalogueOnlyWhenThePathChanged) {
         work.Open(QStringLiteral("SELECT title FROM dvd"), m_catalogue.connection()).isOk());
     EXPECT_EQ(work.Text(QStringLiteral("title")), QStringLiteral("Only there"));
     work.Close();
+}
+
+// A secret store of the test's own, or none.
+class MapStore final : public secrets::Backend {
+public:
+    explicit MapStore(QMap<QString, QString>* entries) : m_entries(entries) {}
+    secrets::Answer read(const QString& name) override {
+        if (!m_entries) return {secrets::Answer::Outcome::NoStore, {}, {}};
+        if (!m_entries->contains(name)) return {secrets::Answer::Outcome::NotFound, {}, {}};
+        return {secrets::Answer::Outcome::Done, m_entries->value(name), {}};
+    }
+    secrets::Answer write(const QString& name, const QString& value) override {
+        if (!m_entries) return {secrets::Answer::Outcome::NoStore, {}, {}};
+        m_entries->insert(name, value);
+        return {secrets::Answer::Outcome::Done, {}, {}};
+    }
+    secrets::Answer remove(const QString& name) override {
+        if (!m_entries) return {secrets::Answer::Outcome::NoStore, {}, {}};
+        m_entries->remove(name);
+        return {secrets::Answer::Outcome::Done, {}, {}};
+    }
+
+private:
+    QMap<QString, QString>* m_entries;
+};
+
+TEST_F(SettingsWindowTest, ATypedKeyGoesToTheSecretStoreAndIsNeverShownAgain) {
+    const QString key = QStringLiteral("0123456789abcdef0123456789abcdef");
+    QMap<QString, QString> store;
+    secrets::InstallSecretBackend(std::make_unique<MapStore>(&store));
+    open();
+    EXPECT_EQ(child<QComboBox>("cSource")->currentText(), QStringLiteral("Catalogue Site"));
+    EXPECT_FALSE(child<QPushButton>("cmdForgetKey")->isEnabled());
+    // TMDb without a key is refused.
+    child<QComboBox>("cSource")->setCurrentText(QStringLiteral("TMDb"));
+    click("cmdSave");
+    EXPECT_EQ(messageTexts().value(0),
+              QStringLiteral("Type your TMDb key to look titles up on TMDb."));
+    EXPECT_TRUE(m_window->isVisible());
+
+    child<QComboBox>("cSource")->setCurrentText(QStringLiteral("Catalogue Site"));
+    setText("txtKey", QStringLiteral(" ") + key + QStringLiteral(" "));
+    setText("txtCountry", QStringLiteral("gb"));
+    click("cmdSave");
+    EXPECT_EQ(store.value(QStringLiteral("tmdb-api-key")), key);
+    // A first key makes TMDb the source.
+    EXPECT_EQ(setting::LookupSource.read(), QStringLiteral("TMDb"));
+    EXPECT_EQ(setting::TmdbCountry.read(), QStringLiteral("GB"));
+    QFile ini(QDir(qEnvironmentVariable("XDG_CONFIG_HOME"))
+                  .filePath(QStringLiteral("Shelvio/Shelvio.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ini.readAll().contains(key.toLatin1()));
+
+    open();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child<QLineEdit>("txtKey")->text(), QString());
+    EXPECT_EQ(child<QLabel>("lKeyPlace")->text(),
+              QStringLiteral("The key is kept in the desktop's secret store."));
+    click("cmdForgetKey");
+    EXPECT_FALSE(store.contains(QStringLiteral("tmdb-api-key")));
+    EXPECT_EQ(setting::LookupSource.read(), QStringLiteral("Catalogue Site"));
+    secrets::InstallSecretBackend(secrets::KeychainBackend());
+}
+
+TEST_F(SettingsWindowTest, WithoutASecretStoreTheKeyLastsTheSessionAndTheWindowSaysSo) {
+    secrets::InstallSecretBackend(std::make_unique<MapStore>(nullptr));
+    open();
+    setText("txtKey", QStringLiteral("session-key"));
+    click("cmdSave");
+    EXPECT_EQ(secrets::TmdbKey(), QStringLiteral("session-key"));
+    open();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child<QLabel>("lKeyPlace")->text(),
+              QStringLiteral("No secret store is running: a key is kept until Shelvio closes."));
+    secrets::InstallSecretBackend(secrets::KeychainBackend());
 }
 
 TEST_F(SettingsWindowTest, ExitStoresNothingAndResizesTheMainWindow) {

@@ -37,7 +37,7 @@ namespace {
 
 // The window is always this size, in twips.
 constexpr int kWidthTwips = 11500;
-constexpr int kHeightTwips = 7300;
+constexpr int kHeightTwips = 8300;
 
 // Places in pixels, inside the skinned frame or inside a frame.
 constexpr int kMargin = 8;
@@ -125,6 +125,7 @@ void SettingsWindow::createControls() {
     createDisplayFrame();
     createListFrames();
     createDatabaseFrame();
+    createLookupFrame();
 
     m_cmdSave = MakeButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
     connect(m_cmdSave, &QAbstractButton::clicked, this, [this] { save(); });
@@ -250,10 +251,11 @@ void SettingsWindow::createDatabaseFrame() {
 }
 
 void SettingsWindow::orderTabs() {
-    const QList<QWidget*> order{
-        m_cSize,     m_cTip,   m_ckRemote,   m_lstTitles, m_cmdAdd,  m_lstOwners, m_cmdAddO,
-        m_cmdEdit,   m_cmdDel, m_cmdDef,     m_lstGenre,  m_cmdAddG, m_cmdEditG,  m_cmdDelG,
-        m_txtDBPath, m_cmdDB,  m_txtDBKPath, m_cmdDBk,    m_cmdBkup, m_cmdSave,   m_cmdExit};
+    const QList<QWidget*> order{m_cSize,      m_cTip,         m_ckRemote,   m_lstTitles, m_cmdAdd,
+                                m_lstOwners,  m_cmdAddO,      m_cmdEdit,    m_cmdDel,    m_cmdDef,
+                                m_lstGenre,   m_cmdAddG,      m_cmdEditG,   m_cmdDelG,   m_cSource,
+                                m_txtKey,     m_cmdForgetKey, m_txtCountry, m_txtDBPath, m_cmdDB,
+                                m_txtDBKPath, m_cmdDBk,       m_cmdBkup,    m_cmdSave,   m_cmdExit};
     for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
@@ -266,7 +268,9 @@ void SettingsWindow::placeControls() {
     const int bottomButtonsTop = inner.height() - kButton.height() - kMargin;
     const int databaseHeight = 2 * kRowHeight + 40;
     const int databaseTop = bottomButtonsTop - kMargin - databaseHeight;
-    const int listsBottom = databaseTop - kMargin;
+    const int lookupHeight = 2 * kRowHeight + 40;
+    const int lookupTop = databaseTop - kMargin - lookupHeight;
+    const int listsBottom = lookupTop - kMargin;
 
     // Left: the display settings and the skin catalogue.
     at(m_fDisplay, kMargin, kFrameTop, kLeftWidth, listsBottom - kFrameTop);
@@ -307,8 +311,11 @@ void SettingsWindow::placeControls() {
     placeList(m_fGenre, listsBottom - listFrameHeight, m_lstGenre,
               {m_cmdAddG, m_cmdEditG, m_cmdDelG});
 
-    // Bottom: the two database paths with their choosers, and backup and repair.
+    // Below: the title lookup, then the two database paths with their choosers, and backup
+    // and repair.
     const int databaseWidth = inner.width() - 2 * kMargin;
+    at(m_fLookup, kMargin, lookupTop, databaseWidth, lookupHeight);
+    placeLookupFrame(lookupTop, databaseWidth);
     at(m_fDB, kMargin, databaseTop, databaseWidth, databaseHeight);
     // The boxes start after the longer of the two captions ("Backup Database:").
     int captionWidth = 100;
@@ -341,20 +348,22 @@ void SettingsWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void SettingsWindow::applySkin() {
-    QList<SkinnedButton*> buttons{m_cmdAdd,   m_cmdAddO, m_cmdEdit, m_cmdDel,  m_cmdDef, m_cmdAddG,
-                                  m_cmdEditG, m_cmdDelG, m_cmdBkup, m_cmdSave, m_cmdExit};
+    QList<SkinnedButton*> buttons{m_cmdAdd,  m_cmdAddO, m_cmdEdit,  m_cmdDel,
+                                  m_cmdDef,  m_cmdAddG, m_cmdEditG, m_cmdDelG,
+                                  m_cmdBkup, m_cmdSave, m_cmdExit,  m_cmdForgetKey};
     SkinDialog(*this, buttons);
     SkinImageButton(*m_cmdDB, QStringLiteral("btnFnd"));
     SkinImageButton(*m_cmdDBk, QStringLiteral("btnFnd"));
     GiveControlsWindowPalette(*this);
 
     const auto [heading, text, back] = CurrentSkinColors();
-    for (QGroupBox* frame : {m_fDisplay, m_fOwner, m_fGenre, m_fDB}) {
+    for (QGroupBox* frame : {m_fDisplay, m_fOwner, m_fGenre, m_fDB, m_fLookup}) {
         SetPaletteRole(frame, QPalette::WindowText, heading);
         SetPaletteRole(frame, QPalette::Window, back);
         frame->setAutoFillBackground(true);
     }
-    for (QLabel* label : {m_lTip, m_lTitles, m_lSize, m_lDBPath, m_lDBKPath})
+    for (QLabel* label :
+         {m_lTip, m_lTitles, m_lSize, m_lDBPath, m_lDBKPath, m_lSource, m_lKey, m_lCountry})
         SetPaletteRole(label, QPalette::WindowText, heading);
     SetPaletteRole(m_ckRemote, QPalette::WindowText, heading);
     SetPaletteRole(m_ckRemote, QPalette::Window, back);
@@ -383,6 +392,7 @@ void SettingsWindow::load() {
     m_loadedPath = setting::DBPath.read();
     m_txtDBPath->setText(m_loadedPath);
     m_txtDBKPath->setText(setting::DBKPath.read());
+    loadLookup();
 }
 
 void SettingsWindow::LoadList() {
@@ -417,6 +427,7 @@ void SettingsWindow::save() {
     setting::Screen.write(m_cSize->currentText());
     setting::Remote.write(m_ckRemote->isChecked());
     setting::Tip.write(m_cTip->currentText());
+    if (!saveLookup()) return;
 
     const QString databasePath = m_txtDBPath->text();
     if (m_txtDBKPath->text() == databasePath) {

@@ -61,6 +61,15 @@ private:
     void createDisplayFrame();
     void createListFrames();
     void createDatabaseFrame();
+    // The title lookup's source and the user's TMDb key (settingswindow_lookup.cpp).
+    void createLookupFrame();
+    void loadLookup();
+    // Keeps the source, the rating country and a newly typed key; false, with the reason
+    // shown, when the secret store refused the key.
+    bool saveLookup();
+    void forgetKey();
+    void showKeyPlace(bool keyKept);
+    void placeLookupFrame(int top, int width);
     void orderTabs();
     void placeControls();
     void applySkin();
@@ -92,7 +101,13 @@ private:
     QString m_previewLoaded;
     bool m_fillingSkinList = false, m_connectionTold = false;
 
-    QGroupBox *m_fDisplay = nullptr, *m_fOwner = nullptr, *m_fGenre = nullptr, *m_fDB = nullptr;
+    QGroupBox *m_fDisplay = nullptr, *m_fOwner = nullptr, *m_fGenre = nullptr, *m_fDB = nullptr,
+              *m_fLookup = nullptr;
+    QLabel *m_lSource = nullptr, *m_lKey = nullptr, *m_lKeyPlace = nullptr, *m_lCountry = nullptr;
+    QComboBox* m_cSource = nullptr;
+    QLineEdit *m_txtKey = nullptr, *m_txtCountry = nullptr;
+    SkinnedButton* m_cmdForgetKey = nullptr;
+    bool m_sourceChosen = false;  // the user picked the source in this window
     QLabel *m_lSize = nullptr, *m_lTip = nullptr, *m_lTitles = nullptr, *m_lDBPath = nullptr,
            *m_lDBKPath = nullptr, *m_prev = nullptr;
     QComboBox *m_cSize = nullptr, *m_cTip = nullptr;

@@ -83,9 +83,13 @@ std::unique_ptr<Backend> KeychainBackend() {
 Secrets::Secrets(std::unique_ptr<Backend> backend) : m_backend(std::move(backend)) {}
 
 QString Secrets::read(const QString& name, const char* fallbackVariable) {
+    if (const auto said = m_read.constFind(name); said != m_read.cend()) return *said;
     const Answer answer = m_backend->read(name);
     m_storeAnswers = answer.outcome != Answer::Outcome::NoStore;
-    if (answer.outcome == Answer::Outcome::Done) return answer.value;
+    if (answer.outcome == Answer::Outcome::Done || answer.outcome == Answer::Outcome::NotFound) {
+        m_read.insert(name, answer.value);
+        return answer.value;
+    }
     if (m_storeAnswers) return {};
     if (const auto kept = m_session.constFind(name); kept != m_session.cend()) return *kept;
     return fallbackVariable ? qEnvironmentVariable(fallbackVariable) : QString();
@@ -96,6 +100,7 @@ Secrets::Kept Secrets::write(const QString& name, const QString& value) {
     m_storeAnswers = answer.outcome != Answer::Outcome::NoStore;
     if (answer.outcome == Answer::Outcome::Done) {
         m_session.remove(name);
+        m_read.insert(name, value);
         return {Place::SecretStore, {}};
     }
     if (m_storeAnswers) return {Place::SecretStore, answer.error};

@@ -41,8 +41,11 @@ public:
 
     // The secret named `name`: read from the store; where none answers, this session's copy,
     // and failing that the environment variable `fallbackVariable` (which test runs set).
-    // "" when there is none.
+    // "" when there is none. The store is asked once a session (it may ask the user to unlock
+    // it, with the event loop running meanwhile): later reads give what it said.
     QString read(const QString& name, const char* fallbackVariable = nullptr);
+    // Whether the store has been asked for `name` this session: read() then runs no event loop.
+    bool hasRead(const QString& name) const { return m_read.contains(name); }
     // Keeps the secret (an empty value forgets it): in the store, or for this session when
     // none answers. A store that answered but refused gives its reason.
     struct Kept {
@@ -56,6 +59,7 @@ public:
 private:
     std::unique_ptr<Backend> m_backend;
     QHash<QString, QString> m_session;
+    QHash<QString, QString> m_read;  // what the store said, by name
     bool m_storeAnswers = true;
 };
 
