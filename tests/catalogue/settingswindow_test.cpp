@@ -188,7 +188,7 @@ TEST_F(SettingsWindowTest, LoadsTheSettingsListsAndPaths) {
     EXPECT_EQ(child<QTreeWidget>("lstTitles")->topLevelItemCount(), 0);
     EXPECT_FALSE(child<QPushButton>("cmdAdd")->isEnabled());
     EXPECT_EQ(m_window->size(), QSize(TwipsToPixels(11500, m_window->logicalDpiX()),
-                                      TwipsToPixels(8300, m_window->logicalDpiY())));
+                                      TwipsToPixels(8800, m_window->logicalDpiY())));
     EXPECT_TRUE(services().messages.empty());
 
     // Anything but Widescreen is the full screen; a Tip shows its entry.

@@ -37,7 +37,7 @@ namespace {
 
 // The window is always this size, in twips.
 constexpr int kWidthTwips = 11500;
-constexpr int kHeightTwips = 8300;
+constexpr int kHeightTwips = 8800;
 
 // Places in pixels, inside the skinned frame or inside a frame.
 constexpr int kMargin = 8;

@@ -81,7 +81,8 @@ void SettingsWindow::placeLookupFrame(int /*top*/, int width) {
 
 void SettingsWindow::loadLookup() {
     m_cSource->setCurrentText(setting::LookupSource.read());
-    m_txtCountry->setText(setting::TmdbCountry.read());
+    const QString country = setting::TmdbCountry.read();
+    m_txtCountry->setText(country.isEmpty() ? QString(setting::TmdbCountry.fallback) : country);
     if (secrets::TheSecrets().hasRead(keyName()))
         return showKeyPlace(!secrets::TmdbKey().isEmpty());
     // Asking the store runs the event loop (it may ask to be unlocked): not while the window
