@@ -52,11 +52,12 @@ BEGIN
     DELETE FROM dvd_cover WHERE id = OLD.id;
 END;
 
--- What names a disc outside the catalogue: the barcode on its case, and its entries in The
--- Movie Database and IMDb; one row for each disc that has any.
+-- What names a disc outside the catalogue: the barcode on its case and the media it names,
+-- and its entries in The Movie Database and IMDb; one row for each disc that has any.
 CREATE TABLE dvd_ref (
     id INTEGER PRIMARY KEY,
     barcode TEXT,
+    media TEXT,
     tmdbid INTEGER,
     imdbid TEXT
 );

@@ -25,8 +25,8 @@ QVariant textOrNull(const QString& text) {
 
 Result<DiscRefs> ReadDiscRefs(Database& db, qint64 discId) {
     if (!keepsReferences(db)) return DiscRefs{};
-    Result<Statement> prepared =
-        db.prepare(QStringLiteral("SELECT barcode, tmdbid, imdbid FROM dvd_ref WHERE id = ?1"));
+    Result<Statement> prepared = db.prepare(
+        QStringLiteral("SELECT barcode, tmdbid, imdbid, media FROM dvd_ref WHERE id = ?1"));
     if (!prepared) return prepared.error();
     Statement statement = std::move(prepared).value();
     statement.bind(1, discId);
@@ -35,16 +35,18 @@ Result<DiscRefs> ReadDiscRefs(Database& db, qint64 discId) {
     if (*step == Step::End) return DiscRefs{};
     return DiscRefs{statement.value(0, ColumnKind::Text).toString(),
                     statement.value(1, ColumnKind::Integer).toLongLong(),
-                    statement.value(2, ColumnKind::Text).toString()};
+                    statement.value(2, ColumnKind::Text).toString(),
+                    statement.value(3, ColumnKind::Text).toString()};
 }
 
 Status WriteDiscRefs(Database& db, qint64 discId, const DiscRefs& refs) {
     if (!keepsReferences(db)) return {};
     if (refs.isEmpty())
         return run(db, QStringLiteral("DELETE FROM dvd_ref WHERE id = ?1"), {discId});
-    return run(db,
-               QStringLiteral("INSERT OR REPLACE INTO dvd_ref (id, barcode, tmdbid, imdbid) "
-                              "VALUES (?1, ?2, ?3, ?4)"),
-               {discId, textOrNull(refs.barcode),
-                refs.tmdbId > 0 ? QVariant(refs.tmdbId) : QVariant(), textOrNull(refs.imdbId)});
+    return run(
+        db,
+        QStringLiteral("INSERT OR REPLACE INTO dvd_ref (id, barcode, tmdbid, imdbid, media) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5)"),
+        {discId, textOrNull(refs.barcode), refs.tmdbId > 0 ? QVariant(refs.tmdbId) : QVariant(),
+         textOrNull(refs.imdbId), textOrNull(refs.media)});
 }

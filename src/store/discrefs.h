@@ -6,14 +6,18 @@
 
 class Database;
 
-// What names a disc outside the catalogue: the barcode on its case (the digits), and its
-// entries in The Movie Database (0: none) and IMDb ("tt0133093").
+// What names a disc outside the catalogue: the barcode on its case (the digits) and the media
+// it names ("DVD", "HD DVD", "Blu-Ray"), and its entries in The Movie Database (0: none) and
+// IMDb ("tt0133093").
 struct DiscRefs {
     QString barcode;
     qint64 tmdbId = 0;
     QString imdbId;
+    QString media;
 
-    bool isEmpty() const { return barcode.isEmpty() && tmdbId == 0 && imdbId.isEmpty(); }
+    bool isEmpty() const {
+        return barcode.isEmpty() && tmdbId == 0 && imdbId.isEmpty() && media.isEmpty();
+    }
     bool operator==(const DiscRefs&) const = default;
 };
 

@@ -108,6 +108,7 @@ Status addDiscReferences(Catalogue& catalogue) {
         QStringLiteral("CREATE TABLE dvd_ref (\n"
                        "    id INTEGER PRIMARY KEY,\n"
                        "    barcode TEXT,\n"
+                       "    media TEXT,\n"
                        "    tmdbid INTEGER,\n"
                        "    imdbid TEXT\n"
                        ");\n"

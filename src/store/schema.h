@@ -14,7 +14,8 @@ class Database;
 //   3  each disc's cover moves into a table of its own
 //   4  each title's sort key and each disc's genre entries are kept beside the discs, up to
 //      date, and indexed (see discindex.h)
-//   5  each disc's barcode and its TMDb and IMDb entries are kept in a table of their own
+//   5  each disc's barcode, its media, and its TMDb and IMDb entries are kept in a table of
+//      their own
 // A new file is made at the latest version. A file from before versions (0) is recognised by
 // its content: the award genres mean steps 1 and 2 are done (step 3 finds out for itself).
 // It records no version until every step is done, so until then the content decides again

@@ -19,13 +19,14 @@ TEST_F(DiscRefsTest, KeptReplacedRemovedAndGoneWithTheDisc) {
     const qint64 heat = addDisc(QStringLiteral("Heat"), 1995);
     std::shared_ptr<Database> db = open();
     ASSERT_TRUE(db);
-    const DiscRefs refs{QStringLiteral("085391163176"), 603, QStringLiteral("tt0133093")};
+    const DiscRefs refs{QStringLiteral("085391163176"), 603, QStringLiteral("tt0133093"),
+                        QStringLiteral("Blu-Ray")};
     ASSERT_TRUE(WriteDiscRefs(*db, matrix, refs).isOk());
     EXPECT_EQ(*ReadDiscRefs(*db, matrix), refs);
     EXPECT_EQ(*ReadDiscRefs(*db, heat), DiscRefs{});
 
     // A barcode alone: the other references are gone, not kept from before.
-    const DiscRefs barcodeOnly{QStringLiteral("085391163176"), 0, {}};
+    const DiscRefs barcodeOnly{QStringLiteral("085391163176"), 0, {}, {}};
     ASSERT_TRUE(WriteDiscRefs(*db, matrix, barcodeOnly).isOk());
     EXPECT_EQ(*ReadDiscRefs(*db, matrix), barcodeOnly);
     EXPECT_EQ(queryRaw(QStringLiteral("SELECT quote(tmdbid) FROM dvd_ref")),
@@ -45,7 +46,7 @@ TEST_F(DiscRefsTest, ACatalogueFromBeforeReferencesTakesNoneWithoutFailing) {
     runRaw(QStringLiteral("DROP TRIGGER dvd_delete_ref; DROP TABLE dvd_ref"));
     std::shared_ptr<Database> db = open();
     ASSERT_TRUE(db);
-    EXPECT_TRUE(WriteDiscRefs(*db, id, {QStringLiteral("085391163176"), 1, {}}).isOk());
+    EXPECT_TRUE(WriteDiscRefs(*db, id, {QStringLiteral("085391163176"), 1, {}, {}}).isOk());
     EXPECT_EQ(*ReadDiscRefs(*db, id), DiscRefs{});
 }
 
