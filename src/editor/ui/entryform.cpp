@@ -134,6 +134,7 @@ void EntryForm::createControls() {
     makeLabel(QStringLiteral("Cover"), QStringLiteral("Cover:"), this, labels);
     makeLabel(QStringLiteral("Note"), QStringLiteral("Notes:"), this, labels);
     makeLabel(QStringLiteral("Genre"), QStringLiteral("Genre:"), this, labels);
+    makeLabel(QStringLiteral("Barcode"), QStringLiteral("Barcode:"), this, labels);
 
     m_txtTitle = makeLine(QStringLiteral("txtTitle"), 150, this);
     m_cbMedia = makeCombo(QStringLiteral("cbMedia"), entry::MediaEntries(), false, this);
@@ -155,6 +156,14 @@ void EntryForm::createControls() {
     m_txtStar = makeTextBox(QStringLiteral("txtStar"), this);
     m_txtSpecial = makeTextBox(QStringLiteral("txtSpecial"), this);
     m_txtTrailer = makeLine(QStringLiteral("txtTrailer"), 200, this);
+    // A scanner types the digits and Enter; blanks and hyphens a person types are allowed.
+    m_txtBarcode = makeLine(QStringLiteral("txtBarcode"), 20, this);
+    m_txtBarcode->setToolTip(QStringLiteral("Scan or type the UPC or EAN and press Enter"));
+    QStringList sources;
+    for (const QLatin1StringView source : settingvalue::SourceChoices) sources << QString(source);
+    m_cbSource = makeCombo(QStringLiteral("cbSource"), sources, false, this);
+    m_cbSource->setCurrentText(setting::LookupSource.read());
+    m_cbSource->setToolTip(QStringLiteral("Where the find button looks the title up"));
     m_cbRatio = makeCombo(QStringLiteral("cbRatio"), entry::RatioEntries(), true, this);
     m_cbRatio->setCurrentIndex(-1);
     m_txtSynop = makeTextBox(QStringLiteral("txtSynop"), this);
@@ -196,17 +205,22 @@ void EntryForm::createControls() {
     connect(m_cmdCancel, &QAbstractButton::clicked, this, [this] { closeAndReturn(); });
     connect(m_cmdInsert, &QAbstractButton::clicked, this, [this] { insertCover(); });
     connect(m_cmdPaste, &QAbstractButton::clicked, this, [this] { pasteCover(); });
-    connect(m_cmdFnd, &QAbstractButton::clicked, this, [this] { StartTitleLookup(*this); });
+    connect(m_cmdFnd, &QAbstractButton::clicked, this, [this] { findTitle(); });
+    connect(m_cbSource, &QComboBox::activated, this, [this] {
+        setting::LookupSource.write(m_cbSource->currentText());
+        ForgetTitleSearch();
+    });
     // Another section of the catalogue site is searched afresh.
     connect(m_cbMedia, &QComboBox::activated, this, [] { ForgetTitleSearch(); });
 
-    for (QWidget* watched : std::initializer_list<QWidget*>{m_txtTitle, m_txtPrice, m_cbRatio})
+    for (QWidget* watched :
+         std::initializer_list<QWidget*>{m_txtTitle, m_txtPrice, m_cbRatio, m_txtBarcode})
         watched->installEventFilter(this);
 
     const QList<QWidget*> tabOrder = {
-        m_txtTitle,   m_cbMedia,  m_cbRating, m_txtRunTime, m_txtYear,    m_txtLibId, m_txtDir,
-        m_cbOwner,    m_txtPrice, m_DTPurch,  m_cbRatio,    m_txtTrailer, m_txtStar,  m_txtSynop,
-        m_txtSpecial, m_txtNote,  m_lGenre,   m_cmdAdd,     m_cmdCancel};
+        m_txtTitle, m_cbSource, m_cbMedia,    m_cbRating, m_txtRunTime, m_txtYear,    m_txtLibId,
+        m_txtDir,   m_cbOwner,  m_txtPrice,   m_DTPurch,  m_cbRatio,    m_txtTrailer, m_txtBarcode,
+        m_txtStar,  m_txtSynop, m_txtSpecial, m_txtNote,  m_lGenre,     m_cmdAdd,     m_cmdCancel};
     for (qsizetype i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
@@ -248,6 +262,7 @@ void EntryForm::loadDisc() {
             }
             const DiscEntry disc = ReadDiscEntry(rows);
             showEntry(disc);
+            loadReferences(disc.id.toLongLong());
             genreValue = disc.genreList;
             m_cover->setPixmap(m_main.coverPicture());
             setting::PicDir.write(settingvalue::PicDirKeepStored);
@@ -338,6 +353,7 @@ void EntryForm::save() {
         if (Status s = rows.Update(); !s) return reportSaveFailure(s.error());
         if (Status s = SetVals(rows, disc, setting::PicDir.read()); !s)
             return reportSaveFailure(s.error());
+        saveReferences(disc.id.toLongLong());
         closeAndReturn();
         return;
     }
@@ -352,6 +368,7 @@ void EntryForm::addNewDisc(const DiscEntry& disc) {
     Recordset& rows = m_catalogue.mainRecordset();
     if (Status s = AddNewDisc(rows, disc, setting::PicDir.read()); !s)
         return reportSaveFailure(s.error());
+    saveReferences(rows.Value(QStringLiteral("id")).toLongLong());
     m_main.ShowDVD();
     m_main.FrmResize();
     clearForNextDisc();
@@ -359,8 +376,10 @@ void EntryForm::addNewDisc(const DiscEntry& disc) {
 
 void EntryForm::clearForNextDisc() {
     // Library ID, owner, purchase date and media stay for the next disc of a pile.
-    for (QLineEdit* box : {m_txtTitle, m_txtYear, m_txtTrailer, m_txtRunTime, m_txtPrice, m_txtDir})
+    for (QLineEdit* box :
+         {m_txtTitle, m_txtYear, m_txtTrailer, m_txtRunTime, m_txtPrice, m_txtDir, m_txtBarcode})
         box->clear();
+    m_refs = {};
     for (QPlainTextEdit* box : {m_txtStar, m_txtNote, m_txtSynop, m_txtSpecial}) box->clear();
     m_cbRating->setCurrentText(QStringLiteral(" "));
     m_cbRatio->setCurrentText(QStringLiteral(" "));

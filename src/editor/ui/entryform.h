@@ -1,7 +1,8 @@
 #pragma once
 
 #include "editor/discwriter.h"
-#include "lookup/ui/titlelookup.h"
+#include "lookup/ui/onlinetarget.h"
+#include "store/discrefs.h"
 #include "trailers/ui/trailersearch.h"
 
 #include <QDialog>
@@ -21,7 +22,7 @@ class SkinnedButton;
 // writes it back; unchecked, Add appends a new disc and the form stays open for the next
 // one. Whatever is saved is shown in the main window. The title lookup fills it from the
 // catalogue site; the trailer search finds its trailer address.
-class EntryForm final : public QDialog, public TitleLookupTarget, public TrailerSearchHost {
+class EntryForm final : public QDialog, public OnlineLookupTarget, public TrailerSearchHost {
     Q_OBJECT
 public:
     // Loads the form: skin, owner list, the current disc in edit mode, genres. A step that
@@ -57,6 +58,15 @@ public:
     QStringList genreEntries() const override;
     void checkGenres(const QStringList& entries) override;
     void showCoverFile(const QString& path) override;
+    QString yearText() const override;
+    void setMediaText(const QString& media) override;
+    QString barcodeText() const override;
+    void setBarcodeText(const QString& barcode) override;
+    void setReferences(qint64 tmdbId, const QString& imdbId) override;
+    void addNoteLine(const QString& line) override;
+    // What the disc will be saved with besides its row: the barcode box, its media and the
+    // references a lookup found.
+    DiscRefs references() const;
 
     // What the trailer search reads and fills.
     QWidget* trailerWindow() override { return this; }
@@ -79,6 +89,11 @@ private:
     void clearForNextDisc();
     void leaveTitle();
     void reportSaveFailure(const Error& error);
+    // The find button: the title lookup of the source chosen beside it.
+    void findTitle();
+    // After the row is written: the disc's references, or the failure shown.
+    void saveReferences(qint64 discId);
+    void loadReferences(qint64 discId);
 
     MainWindow& m_main;
     Catalogue& m_catalogue;
@@ -88,7 +103,9 @@ private:
               *m_txtDir = nullptr, *m_txtYear = nullptr, *m_txtPrice = nullptr,
               *m_txtTrailer = nullptr, *m_txtId = nullptr;
     QComboBox *m_cbMedia = nullptr, *m_cbRating = nullptr, *m_cbOwner = nullptr,
-              *m_cbRatio = nullptr;
+              *m_cbRatio = nullptr, *m_cbSource = nullptr;
+    QLineEdit* m_txtBarcode = nullptr;
+    DiscRefs m_refs;  // the references a lookup found, or the edited disc's
     QDateEdit* m_DTPurch = nullptr;
     QPlainTextEdit *m_txtStar = nullptr, *m_txtSpecial = nullptr, *m_txtSynop = nullptr,
                    *m_txtNote = nullptr;

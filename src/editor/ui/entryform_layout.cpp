@@ -58,6 +58,7 @@ void EntryForm::placeControls() {
     line(y, {{L("Title"), 0},
              {B("txtTitle"), kStretch},
              {B("cmdFnd"), kPictureButton},
+             {B("cbSource"), 126},
              {L("Media"), 0},
              {B("cbMedia"), 100}});
     y += kRow;
@@ -82,7 +83,9 @@ void EntryForm::placeControls() {
     line(y, {{L("Trailer"), 0},
              {B("txtTrailer"), kStretch},
              {B("cmdInsertL"), kPictureButton},
-             {B("cmdInsertF"), kPictureButton}});
+             {B("cmdInsertF"), kPictureButton},
+             {L("Barcode"), 0},
+             {B("txtBarcode"), 112}});
     y += kRow + 4;
 
     // The long texts beside the cover.

@@ -3,6 +3,9 @@
 #include "editor/ui/entryform.h"
 
 #include "editor/entryrules.h"
+#include "shell/services.h"
+#include "store/catalogue.h"
+#include "store/database.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -74,4 +77,59 @@ void EntryForm::checkGenres(const QStringList& entries) {
     for (int i = 0; i < m_lGenre->count(); ++i)
         if (entries.contains(m_lGenre->item(i)->text()))
             m_lGenre->item(i)->setCheckState(Qt::Checked);
+}
+
+QString EntryForm::yearText() const {
+    return m_txtYear->text();
+}
+
+void EntryForm::setMediaText(const QString& media) {
+    if (m_cbMedia->findText(media) >= 0) m_cbMedia->setCurrentText(media);
+    m_refs.media = media;
+}
+
+QString EntryForm::barcodeText() const {
+    return m_txtBarcode->text();
+}
+
+void EntryForm::setBarcodeText(const QString& barcode) {
+    m_txtBarcode->setText(barcode);
+}
+
+void EntryForm::setReferences(qint64 tmdbId, const QString& imdbId) {
+    m_refs.tmdbId = tmdbId;
+    m_refs.imdbId = imdbId;
+}
+
+void EntryForm::addNoteLine(const QString& line) {
+    const QString notes = m_txtNote->toPlainText();
+    m_txtNote->setPlainText(notes.isEmpty() ? line : notes + QLatin1Char('\n') + line);
+}
+
+DiscRefs EntryForm::references() const {
+    DiscRefs refs = m_refs;
+    refs.barcode = m_txtBarcode->text().trimmed();
+    // The media is kept with a disc known by its barcode, as the box shows it then.
+    if (!refs.barcode.isEmpty() || !refs.media.isEmpty()) refs.media = m_cbMedia->currentText();
+    return refs;
+}
+
+void EntryForm::findTitle() {
+    StartTitleLookup(*this);
+}
+
+void EntryForm::loadReferences(qint64 discId) {
+    const Result<std::shared_ptr<Database>> db = m_catalogue.connection().database();
+    const Result<DiscRefs> refs = db ? ReadDiscRefs(**db, discId) : Result<DiscRefs>(db.error());
+    if (!refs) return ShowError(refs.error().number, refs.error().description);
+    m_refs = *refs;
+    m_txtBarcode->setText(m_refs.barcode);
+    if (!m_refs.media.isEmpty() && m_cbMedia->findText(m_refs.media) >= 0)
+        m_cbMedia->setCurrentText(m_refs.media);
+}
+
+void EntryForm::saveReferences(qint64 discId) {
+    const Result<std::shared_ptr<Database>> db = m_catalogue.connection().database();
+    const Status saved = db ? WriteDiscRefs(**db, discId, references()) : Status(db.error());
+    if (!saved) ShowError(saved.error().number, saved.error().description);
 }
