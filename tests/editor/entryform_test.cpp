@@ -269,6 +269,37 @@ TEST_F(EntryFormTest, EditsTheShownDiscAndKeepsItsStoredCover) {
               QStringLiteral("117 min's|Director's cut"));
 }
 
+TEST_F(EntryFormTest, ABarcodeAndTheLookupsReferencesAreKeptWithTheDisc) {
+    openForm(false);
+    fillValidDisc(QStringLiteral("Matrix, The"));
+    type("txtBarcode", QStringLiteral(" 085391163176 "));
+    child<QComboBox>("cbMedia")->setCurrentText(QStringLiteral("Blu-Ray"));
+    m_form->setReferences(603, QStringLiteral("tt0133093"));
+    clickAdd();
+    const QString added = queryRaw(QStringLiteral("SELECT max(id) FROM dvd"));
+    EXPECT_EQ(queryRaw(QStringLiteral("SELECT barcode || '|' || tmdbid || '|' || imdbid || '|' || "
+                                      "media FROM dvd_ref WHERE id = ") +
+                       added),
+              QStringLiteral("085391163176|603|tt0133093|Blu-Ray"));
+    // The next disc of a pile starts without them.
+    EXPECT_EQ(child<QLineEdit>("txtBarcode")->text(), QString());
+    EXPECT_TRUE(m_form->references().isEmpty());
+    m_form->close();
+
+    // Editing shows them; with the barcode and the entries removed the media stays known.
+    m_main->ShowLast();
+    ASSERT_EQ(shownTitle(), QStringLiteral("Matrix, The"));
+    openForm(true);
+    EXPECT_EQ(child<QLineEdit>("txtBarcode")->text(), QStringLiteral("085391163176"));
+    EXPECT_EQ(child<QComboBox>("cbMedia")->currentText(), QStringLiteral("Blu-Ray"));
+    type("txtBarcode", QString());
+    m_form->setReferences(0, QString());
+    clickAdd();
+    EXPECT_EQ(queryRaw(QStringLiteral("SELECT quote(barcode) || '|' || quote(tmdbid) || '|' || "
+                                      "media FROM dvd_ref")),
+              QStringLiteral("NULL|NULL|Blu-Ray"));
+}
+
 TEST_F(EntryFormTest, TextsHoldingANulCharacterAreStoredWhole) {
     const QString nul(QChar(0));
     openForm(false);
