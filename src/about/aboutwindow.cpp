@@ -10,19 +10,31 @@
 #include "skins/ui/skinnedbutton.h"
 #include "update/version.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QPixmap>
+
+// A static library's resources are registered by hand, outside any namespace.
+static void initAboutResources() {
+    Q_INIT_RESOURCE(about);
+}
 
 namespace {
 
 // The window is always this size, in twips.
 constexpr int kWidthTwips = 6300;
-constexpr int kHeightTwips = 3000;
+constexpr int kHeightTwips = 3900;
 
 // Places inside the skinned frame, in pixels.
 constexpr QRect kLogo(12, 12, 100, 100);
 constexpr int kTextLeft = 128;
 constexpr QSize kButton(81, 27);
+constexpr QSize kTmdbMark(95, 32);
+
+// The mark and the words The Movie Database asks of every program that uses its API.
+const QString kTmdbAttribution =
+    QStringLiteral("This product uses the TMDB API but is not endorsed or certified by TMDB.");
+
 
 }  // namespace
 
@@ -73,6 +85,16 @@ void AboutWindow::createControls() {
     link->clicked = [this] { openSupport(); };
     m_lnkSupport = link;
 
+    initAboutResources();
+    m_iTmdb = new QLabel(this);
+    m_iTmdb->setObjectName(QStringLiteral("iTmdb"));
+    const qreal ratio = devicePixelRatioF();
+    QPixmap mark = QIcon(QStringLiteral(":/about/tmdb.svg")).pixmap(kTmdbMark, ratio);
+    m_iTmdb->setPixmap(mark);
+    m_iTmdb->setToolTip(QStringLiteral("The Movie Database (TMDB)"));
+    m_lblTmdb = MakeLabel(QStringLiteral("lblTmdb"), kTmdbAttribution, this);
+    m_lblTmdb->setWordWrap(true);
+
     m_cmdOK = MakeButton(QStringLiteral("cmdOK"), QStringLiteral("&OK"), this);
     connect(m_cmdOK, &QAbstractButton::clicked, this, &QDialog::accept);
     // Nothing here takes typing: Enter closes the box from wherever the focus is, but the
@@ -87,7 +109,7 @@ void AboutWindow::applySkin() {
     const auto [heading, text, back] = skin({m_cmdOK});
     for (QLabel* label : {m_lblTitle, m_lnkSupport})
         SetPaletteRole(label, QPalette::WindowText, heading);
-    for (QLabel* label : {m_lblVersion, m_lblDescription, m_lblSupport})
+    for (QLabel* label : {m_lblVersion, m_lblDescription, m_lblSupport, m_lblTmdb})
         SetPaletteRole(label, QPalette::WindowText, text);
 }
 
@@ -105,6 +127,8 @@ void AboutWindow::placeControls() {
     at(m_lblDescription, QRect(kTextLeft, 70, textWidth, 36));
     at(m_lblSupport, QRect(kTextLeft, 112, 56, 18));
     at(m_lnkSupport, QRect(kTextLeft + 58, 112, std::max(textWidth - 58, 0), 18));
+    at(m_iTmdb, QRect(QPoint(12, 144), kTmdbMark));
+    at(m_lblTmdb, QRect(kTextLeft, 140, textWidth, 40));
     at(m_cmdOK,
        QRect(QPoint(width - kButton.width() - 12, height - kButton.height() - 10), kButton));
 }

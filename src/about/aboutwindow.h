@@ -24,7 +24,8 @@ private:
     void openSupport();
 
     QLabel *m_iLogo = nullptr, *m_lblTitle = nullptr, *m_lblVersion = nullptr,
-           *m_lblDescription = nullptr, *m_lblSupport = nullptr, *m_lnkSupport = nullptr;
+           *m_lblDescription = nullptr, *m_lblSupport = nullptr, *m_lnkSupport = nullptr,
+           *m_iTmdb = nullptr, *m_lblTmdb = nullptr;
     SkinnedButton* m_cmdOK = nullptr;
 };
 
