@@ -134,24 +134,47 @@ Result<std::vector<Disc>> discsOf(Database& db, const std::vector<qint64>& ids, 
             if (Status s = readDisc(statement, discs.emplace_back()); !s) return s.error();
         }
     }
-    // The discs are looked up in the order of their ids, which is the order of the table's
-    // pages, so that each page is read once however the selection is sorted; each is made in
-    // its place in the selection's order.
+    // The discs are read in the order of their ids, which is the order of the table's pages,
+    // so that each page is read once however the selection is sorted; each is made in its
+    // place in the selection's order.
     std::vector<size_t> byId(ids.size());
     std::iota(byId.begin(), byId.end(), size_t(0));
     std::stable_sort(byId.begin(), byId.end(),
                      [&ids](size_t a, size_t b) { return ids[a] < ids[b]; });
     discs.resize(ids.size());
     std::vector<bool> found(ids.size());
-    for (const size_t index : byId) {
-        statement.bind(1, QVariant::fromValue<qlonglong>(ids[index]));
-        const Result<Step> step = statement.nextRow();
-        if (!step) return step.error();
-        if (*step == Step::Row) {
-            if (Status s = readDisc(statement, discs[index]); !s) return s.error();
-            found[index] = true;
+    // A selection that holds at least half the ids of its range (the complete list, the first
+    // hundred thousand discs) is read in one walk of the range; a sparser one disc by disc.
+    if (static_cast<quint64>(last) - static_cast<quint64>(first) < 2 * quint64(ids.size())) {
+        Result<Statement> range =
+            db.prepare(kColumns + QStringLiteral(" WHERE id BETWEEN ? AND ? ORDER BY id"));
+        if (!range) return range.error();
+        Statement walk = std::move(range).value();
+        walk.bind(1, QVariant::fromValue<qlonglong>(first));
+        walk.bind(2, QVariant::fromValue<qlonglong>(last));
+        size_t next = 0;  // the first of byId not yet met
+        for (;;) {
+            const Result<Step> step = walk.nextRow();
+            if (!step) return step.error();
+            if (*step == Step::End) break;
+            const qint64 id = walk.value(0, ColumnKind::Integer).toLongLong();
+            while (next < byId.size() && ids[byId[next]] < id) ++next;
+            for (; next < byId.size() && ids[byId[next]] == id; ++next) {
+                if (Status s = readDisc(walk, discs[byId[next]]); !s) return s.error();
+                found[byId[next]] = true;
+            }
         }
-        statement.reset();
+    } else {
+        for (const size_t index : byId) {
+            statement.bind(1, QVariant::fromValue<qlonglong>(ids[index]));
+            const Result<Step> step = statement.nextRow();
+            if (!step) return step.error();
+            if (*step == Step::Row) {
+                if (Status s = readDisc(statement, discs[index]); !s) return s.error();
+                found[index] = true;
+            }
+            statement.reset();
+        }
     }
     // The ids no disc has are passed over.
     size_t kept = 0;

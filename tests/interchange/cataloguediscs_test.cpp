@@ -6,6 +6,8 @@
 #include "editor/entryrules.h"
 #include "store/database.h"
 
+#include <algorithm>
+
 namespace {
 
 using interchange::Disc;
@@ -55,15 +57,20 @@ TEST_F(CatalogueDiscsTest, DiscsReadBackAsTheyWereBroughtIn) {
     };
     const qint64 solaris = idOf("year = 1972"), bare = idOf("year IS NULL"),
                  amelie = idOf("year = 2001");
-    const Result<std::vector<Disc>> chosen = interchange::DiscsOfCatalogue(
-        **db, {solaris, 999999, bare, amelie}, interchange::WithCovers::No);
-    ASSERT_TRUE(chosen.isOk());
-    ASSERT_EQ(chosen->size(), 3u);
-    const Disc* inOrder[] = {&discs[2], &discs[1], &discs[0]};
-    for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ((*chosen)[i].title, inOrder[i]->title) << i;
-        EXPECT_EQ(loansOf((*chosen)[i]), loansOf(*inOrder[i])) << i;
-        EXPECT_FALSE((*chosen)[i].hasCover()) << i;
+    const qint64 none = std::max({solaris, bare, amelie}) + 1;
+    // Ids close together are read in one walk of the table, ids far apart one by one.
+    for (const std::vector<qint64>& ids : {std::vector<qint64>{solaris, none, bare, amelie},
+                                           std::vector<qint64>{solaris, 999999, bare, amelie}}) {
+        const Result<std::vector<Disc>> chosen =
+            interchange::DiscsOfCatalogue(**db, ids, interchange::WithCovers::No);
+        ASSERT_TRUE(chosen.isOk());
+        ASSERT_EQ(chosen->size(), 3u) << ids[1];
+        const Disc* inOrder[] = {&discs[2], &discs[1], &discs[0]};
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ((*chosen)[i].title, inOrder[i]->title) << i << " of " << ids[1];
+            EXPECT_EQ(loansOf((*chosen)[i]), loansOf(*inOrder[i])) << i << " of " << ids[1];
+            EXPECT_FALSE((*chosen)[i].hasCover()) << i << " of " << ids[1];
+        }
     }
 }
 
