@@ -130,6 +130,13 @@ double peakResidentMegabytes() {
     return peak;
 }
 
+bool resetPeakResident() {
+    FILE* refs = std::fopen("/proc/self/clear_refs", "w");
+    if (!refs) return false;
+    const bool written = std::fputs("5", refs) >= 0;
+    return std::fclose(refs) == 0 && written;
+}
+
 bool openConnection(benchmark::State& state, Connection& connection) {
     if (!catalogueFileExists(state)) return false;
     connection.SetConnectionString(ConnectionStringFor(cataloguePath()));

@@ -38,6 +38,9 @@ void fail(benchmark::State& state, const QString& why);
 double residentMegabytes();
 // The highest resident memory of the process so far (VmHWM), in megabytes.
 double peakResidentMegabytes();
+// Makes the highest resident memory the present one, so that peakResidentMegabytes tells the
+// peak of what follows alone; false when the system cannot (Linux can, since 4.0).
+bool resetPeakResident();
 // Opens `connection` on the catalogue; false, and the benchmark failed, when it cannot.
 bool openConnection(benchmark::State& state, Connection& connection);
 // The loans in the lending history.

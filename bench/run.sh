@@ -15,7 +15,8 @@
 #     BUILD_DIR/bench-data/catalogue-1000000.mdb (about 600 MB, under a minute to make).
 # Both are run unless --discs names one. The benchmarks of covers skip themselves on the
 # catalogue without covers, and the table says so. The benchmarks that need no catalogue
-# (the lookup's and the trailer player's) run once, with the first catalogue.
+# (the lookup's, the trailer player's and the collection imports) run once, with the first
+# catalogue.
 #
 # The whole program's start and memory are measured on X: when DISPLAY is not set, run.sh
 # runs itself under xvfb-run on a 1920x1080 screen.
@@ -55,7 +56,7 @@ esac
 # The store's benchmarks come first and must be there; the window benchmarks are left out
 # when they were not built.
 programs=()
-for name in store_bench mainwin_bench dvdmenu_bench editor_bench settings_bench lending_bench search_bench lookup_bench update_bench trailer_bench output_bench print_bench; do
+for name in store_bench mainwin_bench dvdmenu_bench editor_bench settings_bench lending_bench search_bench lookup_bench update_bench trailer_bench output_bench print_bench interchange_bench; do
     program="$build/bench/$name"
     if [ -x "$program" ]; then
         programs+=("$program")
@@ -66,7 +67,8 @@ for name in store_bench mainwin_bench dvdmenu_bench editor_bench settings_bench 
         echo "run.sh: $program was not built; its benchmarks are left out." >&2
     fi
 done
-# Programs whose benchmarks bring their own small catalogue or none.
+# Programs whose benchmarks bring their own small catalogue or none. A program with some
+# benchmarks of that kind among others leaves them out when SHELVIO_BENCH_ONCE_RAN is set.
 catalogue_free=" lookup_bench trailer_bench "
 
 # The catalogue of a size, generated when missing. Made under another name, so that an
@@ -120,10 +122,13 @@ for size in "${sizes[@]}"; do
         name=$(basename "$program")
         number=$((number + 1))
         if [ "$first" = 0 ] && [[ "$catalogue_free" == *" $name "* ]]; then continue; fi
-        [ -n "$("$program" --benchmark_list_tests "${options[@]}" 2>/dev/null)" ] || continue
+        once=()
+        if [ "$first" = 0 ]; then once=(SHELVIO_BENCH_ONCE_RAN=1); fi
+        [ -n "$(env "${once[@]}" "$program" --benchmark_list_tests "${options[@]}" 2>/dev/null)" ] ||
+            continue
         ran=1
         code=0
-        SHELVIO_BENCH_CATALOGUE="$catalogue" "$program" \
+        env "${once[@]}" SHELVIO_BENCH_CATALOGUE="$catalogue" "$program" \
             --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
             --benchmark_context=discs="$size" \
             --benchmark_out="$results/$size-$number-$name.json" --benchmark_out_format=json \

@@ -4,6 +4,14 @@
 #include "store/database.h"
 #include "store/discindex.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <numeric>
+#include <optional>
+
 namespace interchange {
 
 namespace {
@@ -17,60 +25,70 @@ std::optional<QDate> dateOf(const QVariant& value) {
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
-QStringList listOf(const QString& text, const QString& separator) {
+QStringList listOf(const QString& text, QStringView separator) {
     QStringList items;
-    for (const QString& item : text.split(separator, Qt::SkipEmptyParts))
-        if (!item.trimmed().isEmpty()) items << item.trimmed();
+    for (const QStringView item : QStringView(text).tokenize(separator, Qt::SkipEmptyParts))
+        if (const QStringView trimmed = item.trimmed(); !trimmed.isEmpty())
+            items << trimmed.toString();
     return items;
 }
 
-Disc discOf(const Statement& row) {
+// Fills the disc, new as it is made, from its row.
+void fillDisc(const Statement& row, Disc& disc) {
     const auto text = [&](int column) { return row.value(column, ColumnKind::Text).toString(); };
-    Disc disc;
     disc.title = text(1);
     const QVariant year = row.value(2, ColumnKind::Integer);
     if (!year.isNull()) disc.year = year.toInt();
     disc.rating = entry::RatingForDisplay(text(3));
     disc.runtime = text(4).trimmed();
     disc.ratio = text(5).trimmed();
-    disc.cast = listOf(text(6), QStringLiteral(", "));
-    disc.directors = listOf(text(7), QStringLiteral(", "));
+    disc.cast = listOf(text(6), u", ");
+    disc.directors = listOf(text(7), u", ");
     disc.synopsis = text(8);
     disc.genres = entry::GenresOf(text(9));
     disc.owner = text(10).trimmed();
     disc.purchased = dateOf(row.value(11, ColumnKind::Text));
     const QVariant price = row.value(12, ColumnKind::Real);
     if (!price.isNull()) disc.price = price.toDouble();
-    disc.features = listOf(text(13), QStringLiteral("\n"));
+    disc.features = listOf(text(13), u"\n");
     disc.notes = text(14);
     disc.libraryId = text(15).trimmed();
     // The current loan; its history record, when there is one, stands for it below.
     if (const std::optional<QDate> out = dateOf(row.value(16, ColumnKind::Text)))
         disc.loans.push_back({text(17).trimmed(), *out, std::nullopt});
-    return disc;
+}
+
+// The lending history of the discs whose ids lie from `first` to `last`, read in one pass:
+// each disc's loans by the day they went out, those without that day left out.
+using LoansByDisc = QHash<qint64, std::vector<Loan>>;
+Result<LoansByDisc> historyOf(Database& db, qint64 first, qint64 last) {
+    Result<Statement> prepared =
+        db.prepare(QStringLiteral("SELECT dvdid, chkname, chkout, chkin FROM history WHERE dvdid "
+                                  "BETWEEN ? AND ? ORDER BY dvdid, chkout, id"));
+    if (!prepared) return prepared.error();
+    Statement history = std::move(prepared).value();
+    history.bind(1, QVariant::fromValue<qlonglong>(first));
+    history.bind(2, QVariant::fromValue<qlonglong>(last));
+    LoansByDisc loans;
+    for (;;) {
+        const Result<Step> step = history.nextRow();
+        if (!step) return step.error();
+        if (*step == Step::End) return loans;
+        const std::optional<QDate> out = dateOf(history.value(2, ColumnKind::Text));
+        if (!out) continue;
+        loans[history.value(0, ColumnKind::Integer).toLongLong()].push_back(
+            {history.value(1, ColumnKind::Text).toString().trimmed(), *out,
+             dateOf(history.value(3, ColumnKind::Text))});
+    }
 }
 
 // Adds the disc's lending history: returned loans, and the check-out of the current one
 // when the row's own out date did not give it.
-Status addLoans(Statement& history, qint64 id, Disc& disc) {
-    history.bind(1, QVariant::fromValue<qlonglong>(id));
-    for (;;) {
-        const Result<Step> step = history.nextRow();
-        if (!step) return step.error();
-        if (*step == Step::End) break;
-        const std::optional<QDate> out = dateOf(history.value(1, ColumnKind::Text));
-        if (!out) continue;
-        const std::optional<QDate> in = dateOf(history.value(2, ColumnKind::Text));
-        if (!in) {
-            if (!disc.currentLoan())
-                disc.loans.push_back(
-                    {history.value(0, ColumnKind::Text).toString().trimmed(), *out, std::nullopt});
-            continue;
-        }
-        disc.loans.push_back({history.value(0, ColumnKind::Text).toString().trimmed(), *out, in});
-    }
-    history.reset();
-    return {};
+void addLoans(const LoansByDisc& history, qint64 id, Disc& disc) {
+    const auto loans = history.constFind(id);
+    if (loans == history.cend()) return;
+    for (const Loan& loan : *loans)
+        if (loan.returned || !disc.currentLoan()) disc.loans.push_back(loan);
 }
 
 Status addCover(Statement& cover, qint64 id, Disc& disc) {
@@ -82,51 +100,102 @@ Status addCover(Statement& cover, qint64 id, Disc& disc) {
     return {};
 }
 
-}  // namespace
-
-Result<std::vector<Disc>> DiscsOfCatalogue(Database& db, const std::vector<qint64>& ids,
-                                           WithCovers covers) {
+Result<std::vector<Disc>> discsOf(Database& db, const std::vector<qint64>& ids, WithCovers covers) {
     const QString order = HasTitleKey(db)
                               ? QStringLiteral(" ORDER BY titlekey, title COLLATE BINARY")
                               : QStringLiteral(" ORDER BY title");
     Result<Statement> rows =
         db.prepare(kColumns + (ids.empty() ? order : QStringLiteral(" WHERE id = ?")));
     if (!rows) return rows.error();
-    Result<Statement> history = db.prepare(QStringLiteral(
-        "SELECT chkname, chkout, chkin FROM history WHERE dvdid = ? ORDER BY chkout, id"));
+    const auto [first, last] = ids.empty() ? std::pair{std::numeric_limits<qint64>::min(),
+                                                       std::numeric_limits<qint64>::max()}
+                                           : std::pair{*std::min_element(ids.begin(), ids.end()),
+                                                       *std::max_element(ids.begin(), ids.end())};
+    const Result<LoansByDisc> history = historyOf(db, first, last);
     if (!history) return history.error();
     Result<Statement> cover =
         db.prepare(QStringLiteral("SELECT cover FROM dvd_cover WHERE id = ?"));
     if (!cover) return cover.error();
 
-    std::vector<Disc> discs;
-    const auto takeRow = [&](Statement& row) -> Status {
+    const auto readDisc = [&](Statement& row, Disc& disc) -> Status {
         const qint64 id = row.value(0, ColumnKind::Integer).toLongLong();
-        Disc disc = discOf(row);
-        if (Status s = addLoans(history.value(), id, disc); !s) return s;
-        if (covers == WithCovers::Yes)
-            if (Status s = addCover(cover.value(), id, disc); !s) return s;
-        discs.push_back(std::move(disc));
+        fillDisc(row, disc);
+        addLoans(*history, id, disc);
+        if (covers == WithCovers::Yes) return addCover(cover.value(), id, disc);
         return {};
     };
+    std::vector<Disc> discs;
     Statement& statement = rows.value();
     if (ids.empty()) {
         for (;;) {
             const Result<Step> step = statement.nextRow();
             if (!step) return step.error();
             if (*step == Step::End) return discs;
-            if (Status s = takeRow(statement); !s) return s.error();
+            if (Status s = readDisc(statement, discs.emplace_back()); !s) return s.error();
         }
     }
-    discs.reserve(ids.size());
-    for (const qint64 id : ids) {
-        statement.bind(1, QVariant::fromValue<qlonglong>(id));
-        const Result<Step> step = statement.nextRow();
-        if (!step) return step.error();
-        if (*step == Step::Row)
-            if (Status s = takeRow(statement); !s) return s.error();
-        statement.reset();
+    // The discs are read in the order of their ids, which is the order of the table's pages,
+    // so that each page is read once however the selection is sorted; each is made in its
+    // place in the selection's order.
+    std::vector<size_t> byId(ids.size());
+    std::iota(byId.begin(), byId.end(), size_t(0));
+    std::stable_sort(byId.begin(), byId.end(),
+                     [&ids](size_t a, size_t b) { return ids[a] < ids[b]; });
+    discs.resize(ids.size());
+    std::vector<bool> found(ids.size());
+    // A selection that holds at least half the ids of its range (the complete list, the first
+    // hundred thousand discs) is read in one walk of the range; a sparser one disc by disc.
+    if (static_cast<quint64>(last) - static_cast<quint64>(first) < 2 * quint64(ids.size())) {
+        Result<Statement> range =
+            db.prepare(kColumns + QStringLiteral(" WHERE id BETWEEN ? AND ? ORDER BY id"));
+        if (!range) return range.error();
+        Statement walk = std::move(range).value();
+        walk.bind(1, QVariant::fromValue<qlonglong>(first));
+        walk.bind(2, QVariant::fromValue<qlonglong>(last));
+        size_t next = 0;  // the first of byId not yet met
+        for (;;) {
+            const Result<Step> step = walk.nextRow();
+            if (!step) return step.error();
+            if (*step == Step::End) break;
+            const qint64 id = walk.value(0, ColumnKind::Integer).toLongLong();
+            while (next < byId.size() && ids[byId[next]] < id) ++next;
+            for (; next < byId.size() && ids[byId[next]] == id; ++next) {
+                if (Status s = readDisc(walk, discs[byId[next]]); !s) return s.error();
+                found[byId[next]] = true;
+            }
+        }
+    } else {
+        for (const size_t index : byId) {
+            statement.bind(1, QVariant::fromValue<qlonglong>(ids[index]));
+            const Result<Step> step = statement.nextRow();
+            if (!step) return step.error();
+            if (*step == Step::Row) {
+                if (Status s = readDisc(statement, discs[index]); !s) return s.error();
+                found[index] = true;
+            }
+            statement.reset();
+        }
     }
+    // The ids no disc has are passed over.
+    size_t kept = 0;
+    for (size_t index = 0; index < discs.size(); ++index)
+        if (found[index]) {
+            if (kept != index) discs[kept] = std::move(discs[index]);
+            ++kept;
+        }
+    discs.erase(discs.begin() + std::ptrdiff_t(kept), discs.end());
+    return discs;
+}
+
+}  // namespace
+
+Result<std::vector<Disc>> DiscsOfCatalogue(Database& db, const std::vector<qint64>& ids,
+                                           WithCovers covers) {
+    // One read of the catalogue: the export sees one state of it, and the engine takes the
+    // file's lock once instead of for each of the three statements of every disc.
+    if (Status s = db.exec(QStringLiteral("SAVEPOINT shelvio_export")); !s) return s.error();
+    Result<std::vector<Disc>> discs = discsOf(db, ids, covers);
+    db.exec(QStringLiteral("RELEASE shelvio_export")).ignore();
     return discs;
 }
 

@@ -5,7 +5,9 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringEncoder>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -268,20 +270,20 @@ void putCell(Disc& disc, CsvField field, const QString& cell, int line, QStringL
 }
 
 // The cell as RFC 4180 has it: quoted only when it holds a separator, a quote or a line break.
-void appendCell(QByteArray& out, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    const bool quote = bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') ||
-                       bytes.contains('\r') || bytes.contains(';');
+void appendCell(QString& row, const QString& text) {
+    const bool quote = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == u',' || c == u'"' || c == u'\n' || c == u'\r' || c == u';';
+    });
     if (!quote) {
-        out += bytes;
+        row += text;
         return;
     }
-    out += '"';
-    for (const char c : bytes) {
-        if (c == '"') out += '"';
-        out += c;
+    row += u'"';
+    for (const QChar c : text) {
+        if (c == u'"') row += u'"';
+        row += c;
     }
-    out += '"';
+    row += u'"';
 }
 
 QString dateText(const std::optional<QDate>& date) {
@@ -415,26 +417,44 @@ Result<ReadOutcome> ReadCsv(const QString& path, const CsvMapping& mapping) {
 }
 
 Status WriteCsv(const QString& path, const std::vector<Disc>& discs) {
-    QByteArray out("\xEF\xBB\xBF");
-    const auto endRow = [&out] { out += "\r\n"; };
-    for (size_t i = 0; i < kOwnColumns.size(); ++i) {
-        if (i > 0) out += ',';
-        appendCell(out, QString::fromLatin1(kOwnColumns[i].second));
-    }
-    endRow();
-    for (const Disc& disc : discs) {
-        for (size_t i = 0; i < kOwnColumns.size(); ++i) {
-            if (i > 0) out += ',';
-            appendCell(out, cellOf(disc, kOwnColumns[i].first));
-        }
-        endRow();
-    }
     QSaveFile file(path);
     const auto failed = [&] { return WriteProblem(path, file.errorString()); };
     if (!file.open(QIODevice::WriteOnly)) return failed();
-    if (file.write(out) != out.size()) {
+    // The rows go to the file a megabyte at a time, so that a long list is never held whole.
+    constexpr qsizetype kChunkBytes = 1024 * 1024;
+    QByteArray chunk("\xEF\xBB\xBF");
+    chunk.reserve(kChunkBytes + kMostRowBytes / 4);
+    const auto written = [&] {
+        if (file.write(chunk) != chunk.size()) return false;
+        chunk.truncate(0);
+        return true;
+    };
+    QString row;
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    const auto endRow = [&] {
+        row += QStringLiteral("\r\n");
+        const qsizetype used = chunk.size();
+        chunk.resize(used + utf8.requiredSpace(row.size()));
+        chunk.truncate(utf8.appendToBuffer(chunk.data() + used, row) - chunk.constData());
+        row.truncate(0);
+        return chunk.size() < kChunkBytes || written();
+    };
+    for (size_t i = 0; i < kOwnColumns.size(); ++i) {
+        if (i > 0) row += u',';
+        appendCell(row, QString::fromLatin1(kOwnColumns[i].second));
+    }
+    bool ok = endRow();
+    for (auto disc = discs.cbegin(); ok && disc != discs.cend(); ++disc) {
+        for (size_t i = 0; i < kOwnColumns.size(); ++i) {
+            if (i > 0) row += u',';
+            appendCell(row, cellOf(*disc, kOwnColumns[i].first));
+        }
+        ok = endRow();
+    }
+    if (!ok || !written()) {
+        const Error problem = failed();
         file.cancelWriting();
-        return failed();
+        return problem;
     }
     if (!file.commit()) return failed();
     return {};

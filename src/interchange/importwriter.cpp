@@ -143,7 +143,7 @@ private:
 
     // The cover and the loans of a disc written.
     Status addRest(const Disc& disc, qint64 id, const QString& title) {
-        if (!disc.cover.isEmpty()) {
+        if (disc.hasCover()) {
             const QByteArray jpeg = coverOf(disc);
             if (!jpeg.isEmpty()) {
                 m_cover->bind(1, QVariant::fromValue<qlonglong>(id));
@@ -173,11 +173,17 @@ private:
     }
 
     // A JPEG is kept as it is, as the entry form keeps a chosen JPEG; a picture of another
-    // format becomes the cover JPEG; what is no picture is left out, and said.
+    // format becomes the cover JPEG; what is no picture, or can no longer be read from the
+    // file, is left out, and said.
     QByteArray coverOf(const Disc& disc) {
-        if (disc.cover.startsWith("\xFF\xD8\xFF")) return disc.cover;
-        QByteArray jpeg =
-            cover::CoverJpeg(disc.cover, QSize(cover::kCoverWidth, cover::kCoverHeight));
+        const Result<QByteArray> bytes = CoverBytes(disc);
+        if (!bytes) {
+            m_warnings << QStringLiteral("The cover %1 of \"%2\" was left out: %3")
+                              .arg(disc.coverName, disc.title.trimmed(), bytes.error().description);
+            return {};
+        }
+        if (bytes->startsWith("\xFF\xD8\xFF")) return *bytes;
+        QByteArray jpeg = cover::CoverJpeg(*bytes, QSize(cover::kCoverWidth, cover::kCoverHeight));
         if (jpeg.isEmpty())
             m_warnings << QStringLiteral("The cover of “%1” is no picture and was left out.")
                               .arg(disc.title.trimmed());

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "shell/result.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +19,17 @@ struct Loan {
     QString borrower;
     QDate out;
     std::optional<QDate> returned;
+};
+
+// Where the covers of a file are read from when each disc is written, for a file whose covers
+// together are too large to hold at once (a Tellico archive's images). It keeps the file open
+// while a disc refers to it.
+class CoverSource {
+public:
+    virtual ~CoverSource() = default;
+    // The bytes of the cover the file names `name`, or the problem alone ("images/1.jpeg in
+    // the ZIP archive is damaged: ..."), for the caller to place.
+    virtual Result<QByteArray> read(const QString& name) const = 0;
 };
 
 // One disc as read from another catalogue's file, or to be written to one, in this
@@ -37,9 +51,14 @@ struct Disc {
     QStringList features;  // the disc's special features, one each
     QString notes;
     QString libraryId;
-    QByteArray cover;         // the image file as found (JPEG, PNG ...), or empty
-    QString coverName;        // its file name where the format names one, for messages
+    QByteArray cover;   // the image file as found (JPEG, PNG ...), or empty
+    QString coverName;  // its file name where the format names one, for messages
+    // Where the cover is read from, by its name, when the disc is written; `cover` is empty
+    // then. CoverBytes gives the cover either way.
+    std::shared_ptr<const CoverSource> coverSource;
     std::vector<Loan> loans;  // returned loans, and at most one current loan
+
+    bool hasCover() const { return !cover.isEmpty() || coverSource; }
 
     // The current loan, if any.
     const Loan* currentLoan() const {
@@ -48,6 +67,12 @@ struct Disc {
         return nullptr;
     }
 };
+
+// The disc's cover: the bytes it holds, or those its source reads now (empty without a cover).
+inline Result<QByteArray> CoverBytes(const Disc& disc) {
+    if (!disc.cover.isEmpty() || !disc.coverSource) return disc.cover;
+    return disc.coverSource->read(disc.coverName);
+}
 
 // The most a reader takes from one file: larger files are refused with a message before
 // they are read whole.

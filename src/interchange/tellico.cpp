@@ -18,6 +18,8 @@
 #include <zip.h>
 
 #include <cstdio>
+#include <memory>
+#include <mutex>
 
 namespace interchange {
 
@@ -266,31 +268,54 @@ Status TellicoXml::read() {
     return {};
 }
 
-// Puts each disc's cover in place: from images/ in the archive, else from the XML itself. A
-// cover several discs share is held once.
-void attachCovers(const ZipReader* archive, TellicoXml& xml) {
-    QHash<QString, QByteArray> fromArchive;
+// The covers of a .tc archive, read from it as each disc is written.
+class ArchiveCovers : public CoverSource {
+public:
+    explicit ArchiveCovers(ZipReader archive) : m_archive(std::move(archive)) {}
+
+    // Whether the archive holds the cover, told without reading it.
+    Result<bool> holds(const QString& name) const {
+        const std::lock_guard<std::mutex> lock(m_reading);
+        return m_archive.holds(entryOf(name), kMostCoverBytes);
+    }
+
+    Result<QByteArray> read(const QString& name) const override {
+        const std::lock_guard<std::mutex> lock(m_reading);
+        Result<std::optional<QByteArray>> bytes = m_archive.read(entryOf(name), kMostCoverBytes);
+        if (!bytes) return bytes.error();
+        if (!bytes->has_value())
+            return Error{0, entryOf(name) + QStringLiteral(" is no longer in the archive.")};
+        return std::move(**bytes);
+    }
+
+    const ZipReader& archive() const { return m_archive; }
+
+private:
+    static QString entryOf(const QString& name) { return QStringLiteral("images/") + name; }
+
+    ZipReader m_archive;
+    mutable std::mutex m_reading;  // the archive reads one entry at a time
+};
+
+// Puts each disc's cover in place: left in images/ of the archive until the disc is written
+// (the covers of a large collection together would not fit in memory), else from the XML
+// itself, where a cover several discs share is held once.
+void attachCovers(const std::shared_ptr<const ArchiveCovers>& archive, TellicoXml& xml) {
     for (Disc& disc : xml.discs) {
         if (disc.coverName.isEmpty()) continue;
         const auto leftOut = [&](const QString& why) {
             xml.warnings << QStringLiteral("The cover %1 of \"%2\" was left out: %3")
                                 .arg(disc.coverName, disc.title, why);
         };
-        if (const auto read = fromArchive.constFind(disc.coverName); read != fromArchive.cend()) {
-            disc.cover = *read;
-            continue;
-        }
         // Tellico names covers by their content: only a plain file name is looked up.
         if (archive && !disc.coverName.contains(u'/') && !disc.coverName.contains(u'\\')) {
-            Result<std::optional<QByteArray>> bytes =
-                archive->read(QStringLiteral("images/") + disc.coverName, kMostCoverBytes);
-            if (!bytes) {
-                leftOut(bytes.error().description);
+            const Result<bool> held = archive->holds(disc.coverName);
+            if (!held) {
+                leftOut(held.error().description);
                 continue;
             }
-            if (bytes->has_value()) {
-                disc.cover = std::move(**bytes);
-                fromArchive.insert(disc.coverName, disc.cover);
+            if (*held) {
+                disc.coverSource = archive;
                 continue;
             }
         }
@@ -320,11 +345,10 @@ QString ImageFormatOf(const QByteArray& image) {
     return {};
 }
 
-QString coverId(const Disc& disc) {
-    const QString format = ImageFormatOf(disc.cover);
+QString coverId(const QByteArray& cover) {
+    const QString format = ImageFormatOf(cover);
     const QString extension = format.isEmpty() ? QStringLiteral("bin") : format.toLower();
-    return QString::fromLatin1(
-               QCryptographicHash::hash(disc.cover, QCryptographicHash::Md5).toHex()) +
+    return QString::fromLatin1(QCryptographicHash::hash(cover, QCryptographicHash::Md5).toHex()) +
            u'.' + extension;
 }
 
@@ -351,7 +375,8 @@ void declareField(QXmlStreamWriter& xml, const QString& name, const QString& tit
     xml.writeAttribute(QStringLiteral("type"), QStringLiteral("1"));
 }
 
-QByteArray tellicoXml(const std::vector<Disc>& discs, const std::vector<QString>& coverIds) {
+QByteArray tellicoXml(const std::vector<Disc>& discs, const std::vector<QByteArray>& covers,
+                      const std::vector<QString>& coverIds) {
     QByteArray out;
     QXmlStreamWriter xml(&out);
     xml.setAutoFormatting(true);
@@ -427,7 +452,7 @@ QByteArray tellicoXml(const std::vector<Disc>& discs, const std::vector<QString>
         imagesOpen = true;
         xml.writeEmptyElement(QStringLiteral("image"));
         xml.writeAttribute(QStringLiteral("id"), coverIds[i]);
-        xml.writeAttribute(QStringLiteral("format"), ImageFormatOf(discs[i].cover));
+        xml.writeAttribute(QStringLiteral("format"), ImageFormatOf(covers[i]));
     }
     if (imagesOpen) xml.writeEndElement();
 
@@ -477,14 +502,14 @@ Result<ReadOutcome> ReadTellico(const QString& path) {
     const QByteArray head = probe.read(4);
     probe.close();
 
-    std::optional<ZipReader> archive;
+    std::shared_ptr<const ArchiveCovers> archive;
     QByteArray xmlBytes;
     if (LooksLikeZip(head)) {
         Result<ZipReader> opened = ZipReader::open(path);
         if (!opened) return opened.error();
-        archive.emplace(std::move(opened).value());
+        archive = std::make_shared<const ArchiveCovers>(std::move(opened).value());
         Result<std::optional<QByteArray>> xml =
-            archive->read(QStringLiteral("tellico.xml"), kMostXmlBytes);
+            archive->archive().read(QStringLiteral("tellico.xml"), kMostXmlBytes);
         if (!xml) return FileProblem(path, xml.error().description);
         if (!xml->has_value())
             return FileProblem(path, QStringLiteral("the archive holds no tellico.xml."));
@@ -498,16 +523,22 @@ Result<ReadOutcome> ReadTellico(const QString& path) {
     TellicoXml xml(path, xmlBytes);
     if (Status read = xml.read(); !read) return read.error();
     xmlBytes.clear();
-    attachCovers(archive ? &*archive : nullptr, xml);
+    attachCovers(archive, xml);
     return ReadOutcome{std::move(xml.discs), std::move(xml.warnings)};
 }
 
 Status WriteTellico(const QString& path, const std::vector<Disc>& discs) {
+    std::vector<QByteArray> covers;
     std::vector<QString> coverIds;
+    covers.reserve(discs.size());
     coverIds.reserve(discs.size());
-    for (const Disc& disc : discs)
-        coverIds.push_back(disc.cover.isEmpty() ? QString() : coverId(disc));
-    const QByteArray xml = tellicoXml(discs, coverIds);
+    for (const Disc& disc : discs) {
+        Result<QByteArray> cover = CoverBytes(disc);
+        if (!cover) return WriteProblem(path, cover.error().description);
+        coverIds.push_back(cover->isEmpty() ? QString() : coverId(*cover));
+        covers.push_back(std::move(cover).value());
+    }
+    const QByteArray xml = tellicoXml(discs, covers, coverIds);
 
     // Beside the target, so the rename that puts it in place stays on one file system.
     const QFileInfo target(path);
@@ -548,7 +579,7 @@ Status WriteTellico(const QString& path, const std::vector<Disc>& discs) {
     for (size_t i = 0; i < discs.size(); ++i) {
         if (coverIds[i].isEmpty() || added.contains(coverIds[i])) continue;
         added.insert(coverIds[i], true);
-        if (!add(QStringLiteral("images/") + coverIds[i], discs[i].cover, false))
+        if (!add(QStringLiteral("images/") + coverIds[i], covers[i], false))
             return fail(QString::fromUtf8(zip_strerror(archive)));
     }
     if (zip_close(archive) != 0) {

@@ -23,8 +23,18 @@ public:
     // larger than `mostBytes` or cannot be read, its description the problem alone ("images/
     // 1.jpeg is larger than 16 MB."), for the caller to place.
     Result<std::optional<QByteArray>> read(const QString& name, qint64 mostBytes) const;
+    // Whether the archive holds the entry, told without reading it; an error, as read gives
+    // it, when the entry is larger than `mostBytes`.
+    Result<bool> holds(const QString& name, qint64 mostBytes) const;
 
 private:
+    // An entry found by name: its index, and its size when the archive declares it.
+    struct Entry {
+        quint64 index;
+        std::optional<quint64> size;
+    };
+    Result<std::optional<Entry>> find(const QString& name, qint64 mostBytes) const;
+
     struct Closer {
         void operator()(zip* archive) const;
     };

@@ -6,6 +6,8 @@
 #include "editor/entryrules.h"
 #include "store/database.h"
 
+#include <algorithm>
+
 namespace {
 
 using interchange::Disc;
@@ -47,14 +49,29 @@ TEST_F(CatalogueDiscsTest, DiscsReadBackAsTheyWereBroughtIn) {
         EXPECT_EQ(loansOf((*all)[i]), loansOf(*wanted[i]));  // the returned ones too
     }
 
-    // One disc chosen by id (an id no disc has is passed over), without its cover.
-    const qint64 id = queryRaw(QStringLiteral("SELECT id FROM dvd WHERE year = 1972")).toLongLong();
-    const Result<std::vector<Disc>> chosen =
-        interchange::DiscsOfCatalogue(**db, {id, 999999}, interchange::WithCovers::No);
-    ASSERT_TRUE(chosen.isOk());
-    ASSERT_EQ(chosen->size(), 1u);
-    EXPECT_EQ((*chosen)[0].title, QStringLiteral("Solaris"));
-    EXPECT_TRUE((*chosen)[0].cover.isEmpty());
+    // Discs chosen by id come in the order of the ids (an id no disc has is passed over), each
+    // with its own loans, without covers.
+    const auto idOf = [&](const char* condition) {
+        return queryRaw(QStringLiteral("SELECT id FROM dvd WHERE ") + QLatin1StringView(condition))
+            .toLongLong();
+    };
+    const qint64 solaris = idOf("year = 1972"), bare = idOf("year IS NULL"),
+                 amelie = idOf("year = 2001");
+    const qint64 none = std::max({solaris, bare, amelie}) + 1;
+    // Ids close together are read in one walk of the table, ids far apart one by one.
+    for (const std::vector<qint64>& ids : {std::vector<qint64>{solaris, none, bare, amelie},
+                                           std::vector<qint64>{solaris, 999999, bare, amelie}}) {
+        const Result<std::vector<Disc>> chosen =
+            interchange::DiscsOfCatalogue(**db, ids, interchange::WithCovers::No);
+        ASSERT_TRUE(chosen.isOk());
+        ASSERT_EQ(chosen->size(), 3u) << ids[1];
+        const Disc* inOrder[] = {&discs[2], &discs[1], &discs[0]};
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ((*chosen)[i].title, inOrder[i]->title) << i << " of " << ids[1];
+            EXPECT_EQ(loansOf((*chosen)[i]), loansOf(*inOrder[i])) << i << " of " << ids[1];
+            EXPECT_FALSE((*chosen)[i].hasCover()) << i << " of " << ids[1];
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "discchecks.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -135,6 +136,24 @@ TEST_F(CsvTest, WrittenListReadsBackFieldByField) {
     const Result<ReadOutcome> read = readGuessing(path);
     ASSERT_TRUE(read) << read.error().description.toStdString();
     EXPECT_TRUE(read->warnings.isEmpty()) << read->warnings.join(u'\n').toStdString();
+    ASSERT_EQ(read->discs.size(), discs.size());
+    for (size_t i = 0; i < discs.size(); ++i) ExpectSameDisc(read->discs[i], discs[i], false);
+}
+
+TEST_F(CsvTest, AListOfSeveralMegabytesReadsBackWhole) {
+    // The rows go to the file in parts: a row of text beyond the ASCII range lands across
+    // the parts' bounds somewhere in four megabytes.
+    std::vector<Disc> discs;
+    for (int i = 0; i < 3000; ++i) {
+        Disc& disc = discs.emplace_back(FullDiscs({})[i % 3]);
+        disc.title += QStringLiteral(" %1").arg(i);
+        disc.synopsis = QStringLiteral("Ünïcödé, \"quoted\";").repeated(40 + i % 7);
+    }
+    const QString path = m_dir.filePath(QStringLiteral("long.csv"));
+    ASSERT_TRUE(WriteCsv(path, discs));
+    EXPECT_GT(QFileInfo(path).size(), 3 * 1024 * 1024);
+    const Result<ReadOutcome> read = readGuessing(path);
+    ASSERT_TRUE(read) << read.error().description.toStdString();
     ASSERT_EQ(read->discs.size(), discs.size());
     for (size_t i = 0; i < discs.size(); ++i) ExpectSameDisc(read->discs[i], discs[i], false);
 }

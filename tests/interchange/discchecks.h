@@ -66,7 +66,9 @@ inline void ExpectSameDisc(const interchange::Disc& got, const interchange::Disc
     EXPECT_EQ(got.notes, want.notes);
     EXPECT_EQ(got.libraryId, want.libraryId);
     if (withCover) {
-        EXPECT_TRUE(got.cover == want.cover) << "the covers differ";
+        const Result<QByteArray> cover = interchange::CoverBytes(got);
+        ASSERT_TRUE(cover) << cover.error().description.toStdString();
+        EXPECT_TRUE(*cover == want.cover) << "the covers differ";
     }
     const interchange::Loan* gotLoan = got.currentLoan();
     const interchange::Loan* wantLoan = want.currentLoan();

@@ -124,6 +124,37 @@ TEST_F(ImportWriterTest, EveryFieldLandsInItsColumn) {
               QStringLiteral("--"));
 }
 
+// The covers of a file read as each disc is written: one found, one gone bad since the
+// file was read.
+class ArchiveCovers : public interchange::CoverSource {
+public:
+    static QByteArray jpeg() { return QByteArray("\xFF\xD8\xFF\xE0 in the archive", 20); }
+    Result<QByteArray> read(const QString& name) const override {
+        if (name == QLatin1StringView("alien.jpeg")) return jpeg();
+        return Error{0, name + QStringLiteral(" in the ZIP archive is damaged: CRC error.")};
+    }
+};
+
+TEST_F(ImportWriterTest, CoversLeftInTheirFileAreReadAsEachDiscIsWritten) {
+    const auto covers = std::make_shared<ArchiveCovers>();
+    Disc alien = titled("Alien", 1979);
+    Disc heat = titled("Heat", 1995);
+    alien.coverName = QStringLiteral("alien.jpeg");
+    heat.coverName = QStringLiteral("heat.jpeg");
+    alien.coverSource = heat.coverSource = covers;
+    const Result<ImportSummary> summary = import({alien, heat}, DuplicatePolicy::Skip);
+    ASSERT_TRUE(summary.isOk()) << qPrintable(summary.error().description);
+    EXPECT_EQ(summary->added, 2);
+    EXPECT_EQ(summary->warnings,
+              QStringList{QStringLiteral("The cover heat.jpeg of \"Heat\" was left out: heat.jpeg "
+                                         "in the ZIP archive is damaged: CRC error.")});
+    const QString alienId = queryRaw(QStringLiteral("SELECT id FROM dvd WHERE year = 1979"));
+    EXPECT_EQ(coverHex(alienId.toLongLong()),
+              QString::fromLatin1(ArchiveCovers::jpeg().toHex().toUpper()));
+    const QString heatId = queryRaw(QStringLiteral("SELECT id FROM dvd WHERE year = 1995"));
+    EXPECT_EQ(coverHex(heatId.toLongLong()), QString());
+}
+
 TEST_F(ImportWriterTest, DuplicatesAreSkippedOrUpdatedAsChosen) {
     ASSERT_TRUE(import({fullDisc(), titled("Heat", 1995)}, DuplicatePolicy::Skip).isOk());
     const QString before = queryRaw(QStringLiteral("SELECT count(*) FROM dvd"));

@@ -61,12 +61,18 @@ TEST_F(TellicoTest, ReadsEveryFieldOfAVideoCollectionWithItsCoversAndLoans) {
     amelie.loans = {Loan{QStringLiteral("Zoë Ashworth"), QDate(2025, 11, 2), std::nullopt}};
     ExpectSameDisc(discs[0], amelie, true);
     EXPECT_EQ(discs[0].coverName, QStringLiteral("amelie.jpeg"));
+    // The archive's covers stay in it until each disc is written: the covers of a large
+    // collection together would not fit in memory.
+    for (const size_t i : {0, 2, 3}) {
+        EXPECT_TRUE(discs[i].cover.isEmpty()) << "cover " << i << " held from the start";
+        EXPECT_TRUE(discs[i].hasCover()) << i;
+    }
 
     // The certification trimmed; no cover, no loan.
     EXPECT_EQ(discs[1].title, QStringLiteral("\"Crocodile\" Dundee"));
     EXPECT_EQ(discs[1].rating, QStringLiteral("PG-13"));
     EXPECT_EQ(discs[1].runtime, QStringLiteral("97 min"));
-    EXPECT_TRUE(discs[1].cover.isEmpty());
+    EXPECT_FALSE(discs[1].hasCover());
     EXPECT_EQ(discs[1].currentLoan(), nullptr);
 
     // Two discs of one title, sharing one cover.
@@ -74,8 +80,11 @@ TEST_F(TellicoTest, ReadsEveryFieldOfAVideoCollectionWithItsCoversAndLoans) {
     EXPECT_EQ(discs[2].year, 1972);
     EXPECT_EQ(discs[3].year, 2002);
     EXPECT_EQ(discs[3].directors, QStringList{QStringLiteral("Steven Soderbergh")});
-    EXPECT_EQ(discs[2].cover, DataBytes(QStringLiteral("tellico/cover-solaris.png")));
-    EXPECT_EQ(discs[3].cover.constData(), discs[2].cover.constData()) << "held twice";
+    for (const size_t i : {2, 3}) {
+        const Result<QByteArray> cover = CoverBytes(discs[i]);
+        ASSERT_TRUE(cover) << cover.error().description.toStdString();
+        EXPECT_EQ(*cover, DataBytes(QStringLiteral("tellico/cover-solaris.png"))) << i;
+    }
 
     EXPECT_EQ(discs[4].title, QStringLiteral("Ящик"));
     EXPECT_FALSE(discs[4].year.has_value());
@@ -114,7 +123,7 @@ TEST_F(TellicoTest, ACoverOverTheBoundIsLeftOutAndTheDiscComesIn) {
         const Result<ReadOutcome> read = ReadTellico(path);
         ASSERT_TRUE(read) << read.error().description.toStdString();
         ASSERT_EQ(read->discs.size(), 1u);
-        EXPECT_TRUE(read->discs[0].cover.isEmpty());
+        EXPECT_FALSE(read->discs[0].hasCover());
         ASSERT_EQ(read->warnings.size(), 1);
         EXPECT_TRUE(read->warnings[0].contains(QStringLiteral("larger than 16 MB")))
             << read->warnings[0].toStdString();
