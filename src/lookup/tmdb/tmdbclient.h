@@ -31,11 +31,17 @@ namespace tmdb {
 inline constexpr int kTooManyRequestsRetries = 2;
 inline constexpr int kLongestRetryWait = 10;
 
+// A text setting's value, or its default while the user has set none.
+inline QString SettingOrDefault(const TextSetting& text) {
+    const QString value = text.read().trimmed();
+    return value.isEmpty() ? QString(text.fallback) : value;
+}
+
 struct Connection {
     QString key;
-    QString site = setting::TmdbSite.read();          // "https://api.themoviedb.org"
-    QString language = setting::TmdbLanguage.read();  // "en-US"; "" leaves TMDb's own
-    QString country = setting::TmdbCountry.read();    // whose rating is taken; "" is "US"
+    QString site = setting::TmdbSite.read();                     // "https://api.themoviedb.org"
+    QString language = SettingOrDefault(setting::TmdbLanguage);  // "en-US"; "" leaves TMDb's own
+    QString country = SettingOrDefault(setting::TmdbCountry);    // whose rating; "" is "US"
 };
 
 class Client {
