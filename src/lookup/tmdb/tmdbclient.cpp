@@ -178,7 +178,7 @@ Result<QByteArray> Client::callApi(const QString& path, QUrlQuery parameters) {
     return fetch(request, true);
 }
 
-Result<QByteArray> Client::fetch(FetchRequest request, bool withKey) {
+Result<QByteArray> Client::fetch(FetchRequest request, bool apiCall) {
     for (int retries = 0;; ++retries) {
         FetchResult result = m_fetcher.fetchAndWait(request);
         if (m_cancelled) break;
@@ -192,7 +192,7 @@ Result<QByteArray> Client::fetch(FetchRequest request, bool withKey) {
         using Outcome = FetchResult::Outcome;
         switch (result.outcome) {
             case Outcome::Answered:
-                if (withKey && IsWebPage(result)) return ErrorPage(result.httpStatus);
+                if (IsWebPage(result)) return ErrorPage(result.httpStatus);
                 return std::move(result.body);
             case Outcome::TimedOut:
                 return Error{kWebTimeoutError, QStringLiteral("TMDb did not answer in time.")};
@@ -218,7 +218,7 @@ Result<QByteArray> Client::fetch(FetchRequest request, bool withKey) {
                          QStringLiteral("TMDb still asks to wait after %1 tries: it is getting "
                                         "too many requests. Try again in a minute.")
                              .arg(kTooManyRequestsRetries + 1)};
-        if (withKey && result.httpStatus == 401)
+        if (apiCall && result.httpStatus == 401)
             return Error{kKeyRefusedError,
                          QStringLiteral("TMDb refused the key. Check the key in the settings "
                                         "window.")};

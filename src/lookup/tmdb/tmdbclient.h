@@ -7,7 +7,6 @@
 #include "web/fetcher.h"
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QUrlQuery>
@@ -66,12 +65,13 @@ public:
     void cancel();
 
 private:
-    // The JSON object of an API request: its path ("/3/movie/603") and parameters.
+    // The answer of an API request: its path ("/3/movie/603") and parameters, with the key.
     Result<QByteArray> callApi(const QString& path, QUrlQuery parameters);
     Result<QByteArray> fetchImage(const QString& posterPath, int width);
     Result<ImageConfiguration> imageConfiguration();
-    // A fetch, sent again after each 429 as long as retries remain; its errors in words.
-    Result<QByteArray> fetch(FetchRequest request, bool withKey);
+    // A fetch, sent again after each 429 as long as retries remain; its errors in words. A 401
+    // of an API call (not of a picture) is the key refused.
+    Result<QByteArray> fetch(FetchRequest request, bool apiCall);
     bool waitSeconds(int seconds);
     QString withoutKey(QString text) const;
 
