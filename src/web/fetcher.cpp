@@ -30,8 +30,10 @@ bool redirectAllowed(const QUrl& from, const QUrl& to) {
 // Redirects are followed here, one request per step, so that each step is checked against
 // the rules (and Qt's own following, which sends a step again on several connections when
 // the site closes each one, is not used).
-QNetworkRequest networkRequest(const QUrl& address, bool post) {
+QNetworkRequest networkRequest(const QUrl& address, bool post,
+                               const QList<QPair<QByteArray, QByteArray>>& headers) {
     QNetworkRequest out(address);
+    for (const auto& [name, value] : headers) out.setRawHeader(name, value);
     out.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                      QNetworkRequest::ManualRedirectPolicy);
     out.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -40,6 +42,12 @@ QNetworkRequest networkRequest(const QUrl& address, bool post) {
         out.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/x-www-form-urlencoded"));
     return out;
+}
+
+// One site: scheme, host and port alike. A request's own headers (a key) stay on it.
+bool sameSite(const QUrl& a, const QUrl& b) {
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(-1) == b.port(-1);
 }
 
 bool isRedirectStatus(int status) {
@@ -88,7 +96,9 @@ void Fetcher::start(const FetchRequest& request) {
 
 void Fetcher::send(const QUrl& address, const std::optional<QByteArray>& postBody) {
     m_currentUrl = address;
-    const QNetworkRequest sent = networkRequest(address, postBody.has_value());
+    const bool ownSite = sameSite(address, m_request.address);
+    const QNetworkRequest sent = networkRequest(
+        address, postBody.has_value(), ownSite ? m_request.headers : decltype(m_request.headers){});
     QNetworkReply* reply = postBody ? network().post(sent, *postBody) : network().get(sent);
     m_reply = reply;
     connect(reply, &QNetworkReply::metaDataChanged, this, &Fetcher::checkLength);

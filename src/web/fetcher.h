@@ -40,6 +40,10 @@ struct FetchRequest {
     qint64 sizeLimit = kPageSizeLimit;
     std::chrono::milliseconds timeLimit = kWebTimeLimit;
     int redirectLimit = kRedirectLimit;
+    // Headers of the request (an API's key, what it should answer in). They go with the first
+    // request and with each redirect to the same site (scheme, host and port), never to
+    // another site.
+    QList<QPair<QByteArray, QByteArray>> headers = {};
 };
 
 struct FetchResult {

@@ -150,7 +150,13 @@ void WebFixture::answer(QAnyStringView pathAndQuery, const WebAnswer& answer) {
 }
 
 void WebFixture::answerPrefix(QAnyStringView prefix, const WebAnswer& answer) {
-    m_prefixes.append({prefix.toString(), answer});
+    const QString path = prefix.toString();
+    for (auto& [known, answered] : m_prefixes)
+        if (known == path) {
+            answered = answer;  // a second answer replaces the first
+            return;
+        }
+    m_prefixes.append({path, answer});
 }
 
 const WebAnswer* WebFixture::answerFor(const QString& path) const {

@@ -184,4 +184,35 @@ TEST_F(FetcherTest, AnySignalCancelsTheRunningFetch) {
     EXPECT_FALSE(m_fetcher.isRunning());
 }
 
+TEST_F(FetcherTest, RequestHeadersGoOnlyToTheSiteTheyWereMeantFor) {
+    // The same site: its redirect carries the header too. Another site (another port of the
+    // same address is another site) never sees it.
+    WebFixture other;
+    other.answer("/page", {.body = "elsewhere"});
+    m_site.answer("/page", {.body = "here"});
+    m_site.answer("/hop", {.status = 302, .headers = {{"Location", "/page"}}});
+    m_site.answer("/away",
+                  {.status = 302, .headers = {{"Location", other.url("/page").toEncoded()}}});
+    const QList<QPair<QByteArray, QByteArray>> headers = {{"Authorization", "Bearer secret"},
+                                                          {"Accept", "application/json"}};
+
+    const FetchResult same = m_fetcher.fetchAndWait(
+        {.address = m_site.url("/hop"), .timeLimit = kNoLimitInSight, .headers = headers});
+    ASSERT_EQ(same.outcome, Outcome::Answered);
+    ASSERT_EQ(m_site.requests().size(), 2);
+    for (const WebRequest& request : m_site.requests()) {
+        EXPECT_EQ(request.headers.value("authorization"), QByteArray("Bearer secret"));
+        EXPECT_EQ(request.headers.value("accept"), QByteArray("application/json"));
+    }
+
+    const FetchResult away = m_fetcher.fetchAndWait(
+        {.address = m_site.url("/away"), .timeLimit = kNoLimitInSight, .headers = headers});
+    ASSERT_EQ(away.outcome, Outcome::Answered);
+    EXPECT_EQ(away.body, QByteArray("elsewhere"));
+    EXPECT_EQ(m_site.requests().last().headers.value("authorization"), QByteArray("Bearer secret"));
+    ASSERT_EQ(other.requests().size(), 1);
+    EXPECT_FALSE(other.requests()[0].headers.contains("authorization"));
+    EXPECT_FALSE(other.requests()[0].headers.contains("accept"));
+}
+
 }  // namespace
