@@ -54,6 +54,10 @@ std::optional<QDateTime> LimitReset(const FetchResult& answer) {
     return at;
 }
 
+QString Seconds(qint64 count) {
+    return count == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(count);
+}
+
 Error DailyLimitError(const FetchResult& answer) {
     if (const std::optional<QDateTime> reset = LimitReset(answer))
         return {kUpcDailyLimitError,
@@ -68,9 +72,9 @@ Error DailyLimitError(const FetchResult& answer) {
 Error TooFastError(std::optional<qint64> seconds) {
     if (seconds)
         return {kUpcTooFastError,
-                QStringLiteral("UPCitemdb asks for a pause between lookups; wait %1 seconds, then "
-                               "try again.")
-                    .arg(*seconds)};
+                QStringLiteral("UPCitemdb asks for a pause between lookups; wait %1, then try "
+                               "again.")
+                    .arg(Seconds(*seconds))};
     return {kUpcTooFastError,
             QStringLiteral("UPCitemdb asks for a pause between lookups; wait a minute, then try "
                            "again.")};
@@ -125,8 +129,8 @@ QString Text(const QJsonObject& object, QLatin1StringView key) {
 }  // namespace
 
 QString WaitText(int seconds) {
-    return QStringLiteral("UPCitemdb asks for a pause; looking up again in %1 seconds...")
-        .arg(seconds);
+    return QStringLiteral("UPCitemdb asks for a pause; looking up again in %1...")
+        .arg(Seconds(seconds));
 }
 
 Result<std::optional<UpcItem>> UpcItemDb::lookUp(const QString& digits) {
