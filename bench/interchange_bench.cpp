@@ -308,22 +308,9 @@ qint64 recordsIn(const QString& path) {
     return records;
 }
 
-// The ids of the discs `listed`, in its order: what the main window's recordset holds when
-// the menu is chosen.
-Result<std::vector<qint64>> idsOf(const Selection& listed, const Connection& connection) {
-    Recordset rows;
-    if (Status s = listed.open(rows, QStringLiteral("id"), connection, CursorType::ForwardOnly,
-                               LockType::ReadOnly);
-        !s)
-        return s.error();
-    std::vector<qint64> ids;
-    for (; !rows.IsEOF(); rows.MoveNext().ignore()) ids.push_back(rows.Value(0).toLongLong());
-    return ids;
-}
-
 // File > Export DVD List > CSV on the complete list of 100,000 discs, the first 100,000 of a
 // larger catalogue (target: at most 2 s): every disc's fields and loans read in the list's
-// order, and the file written. The ids are read once, before: the window holds them.
+// order, and the file written, from the ids of the shown list as the menu reads them.
 void CsvExport100000(benchmark::State& state) {
     const qint64 discs = catalogueDiscs(state);
     Connection connection;
@@ -333,15 +320,16 @@ void CsvExport100000(benchmark::State& state) {
         fail(state, db.error().description);
         return;
     }
-    const Result<std::vector<qint64>> ids = idsOf(hundredThousandDiscs(discs), connection);
-    if (!ids) {
-        fail(state, ids.error().description);
-        return;
-    }
+    const Selection listed = hundredThousandDiscs(discs);
     const qint64 expected = std::min<qint64>(discs, 100000);
     QTemporaryDir folder;
     const QString target = folder.filePath(QStringLiteral("list.csv"));
     for (auto _ : state) {
+        const Result<std::vector<qint64>> ids = listed.ids(connection);
+        if (!ids) {
+            fail(state, ids.error().description);
+            break;
+        }
         const Result<std::vector<Disc>> exported =
             interchange::DiscsOfCatalogue(**db, *ids, interchange::WithCovers::No);
         if (!exported) {

@@ -113,7 +113,7 @@ std::vector<PreviewRow> ImportSession::previewRows(qsizetype count, DuplicatePol
         row.genres = disc.genres.join(QStringLiteral(", "));
         row.owner = disc.owner;
         if (const Loan* loan = disc.currentLoan()) row.onLoanTo = loan->borrower;
-        row.hasCover = !disc.cover.isEmpty();
+        row.hasCover = disc.hasCover();
         row.fate = matched.contains(size_t(i)) ? ofMatch : DiscFate::Added;
         rows.push_back(std::move(row));
     }

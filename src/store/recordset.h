@@ -67,6 +67,8 @@ public:
     Status Move(qint64 rows);
     // The number of rows; -1 for a forward-only cursor, which cannot tell.
     qint64 RecordCount() const;
+    // A keyset's keys (the rows' ids), in the rows' order; empty for the other cursors.
+    const std::vector<qint64>& Keys() const { return m_keys; }
     // 1-based position of the current row, or kPositionBOF / kPositionEOF.
     qint64 AbsolutePosition() const;
     // Searches forward from the first row for a row meeting the criterion ("id = 5",

@@ -31,22 +31,6 @@ Result<std::shared_ptr<Database>> catalogueDatabase(Catalogue& catalogue) {
     return catalogue.connection().database();
 }
 
-// The ids of the selection's discs, in its order.
-Result<std::vector<qint64>> idsOf(const Selection& selection, const Connection& connection) {
-    Recordset rows;
-    if (Status s = selection.open(rows, QStringLiteral("id"), connection, CursorType::ForwardOnly,
-                                  LockType::ReadOnly);
-        !s)
-        return s.error();
-    std::vector<qint64> ids;
-    ids.reserve(size_t(std::max<qint64>(rows.RecordCount(), 0)));
-    while (!rows.IsEOF()) {
-        ids.push_back(rows.Value(0).toLongLong());
-        if (Status s = rows.MoveNext(); !s) return s.error();
-    }
-    return ids;
-}
-
 QString withSuffix(const QString& path, const QString& suffix) {
     return QFileInfo(path).suffix().isEmpty() ? path + QLatin1Char('.') + suffix : path;
 }
@@ -93,7 +77,7 @@ void ExportCollection(MainWindow& main, Catalogue& catalogue, ExportFormat forma
         if (!db) return db.error();
         const ReadSnapshot snapshot(catalogue.connection());
         const Result<std::vector<qint64>> ids =
-            idsOf(main.selection().current(), catalogue.connection());
+            main.selection().current().ids(catalogue.connection());
         if (!ids) return ids.error();
         // An empty selection exports an empty list, not the whole catalogue.
         std::vector<Disc> discs;

@@ -79,6 +79,22 @@ Status Selection::open(Recordset& rows, const QString& columns, const Connection
                      connection, cursor, lock);
 }
 
+Result<std::vector<qint64>> Selection::ids(const Connection& connection) const {
+    Recordset rows;
+    if (Status s =
+            open(rows, QStringLiteral("id"), connection, CursorType::Keyset, LockType::ReadOnly);
+        !s)
+        return s.error();
+    if (qint64(rows.Keys().size()) == rows.RecordCount()) return rows.Keys();
+    // A statement no keyset can hold is read row by row.
+    std::vector<qint64> ids;
+    while (!rows.IsEOF()) {
+        ids.push_back(rows.Value(0).toLongLong());
+        if (Status s = rows.MoveNext(); !s) return s.error();
+    }
+    return ids;
+}
+
 Result<std::optional<qint64>> Selection::firstMatch(const BoundSql& criterion,
                                                     const Connection& connection) const {
     QString sql = selectFrom(QStringLiteral("TOP 1 id"), Reading::Read);

@@ -70,6 +70,8 @@ public:
                 LockType lock) const;
     Status open(Recordset& rows, const QString& columns, const Connection& connection,
                 CursorType cursor, LockType lock) const;
+    // The ids of the selection's discs, in its order: a keyset reads them in one statement.
+    Result<std::vector<qint64>> ids(const Connection& connection) const;
     // The id of the first row, in the selection's order, that also meets `criterion` (a
     // condition like the selection's own, its values bound); none when no row does.
     Result<std::optional<qint64>> firstMatch(const BoundSql& criterion,
