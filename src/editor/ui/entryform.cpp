@@ -2,6 +2,7 @@
 
 #include "editor/coverintake.h"
 #include "editor/entryrules.h"
+#include "lookup/ui/onlinelookup.h"
 #include "mainwin/discview.h"
 #include "mainwin/ui/mainwindow.h"
 #include "shell/services.h"
@@ -158,7 +159,11 @@ void EntryForm::createControls() {
     m_txtTrailer = makeLine(QStringLiteral("txtTrailer"), 200, this);
     // A scanner types the digits and Enter; blanks and hyphens a person types are allowed.
     m_txtBarcode = makeLine(QStringLiteral("txtBarcode"), 20, this);
-    m_txtBarcode->setToolTip(QStringLiteral("Scan or type the UPC or EAN and press Enter"));
+    m_txtBarcode->setToolTip(QStringLiteral(
+        "Scan or type the UPC or EAN and press Enter; right-click to read a picture of it"));
+    m_txtBarcode->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_txtBarcode, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { showBarcodeMenu(at); });
     QStringList sources;
     for (const QLatin1StringView source : settingvalue::SourceChoices) sources << QString(source);
     m_cbSource = makeCombo(QStringLiteral("cbSource"), sources, false, this);
@@ -464,6 +469,13 @@ bool EntryForm::eventFilter(QObject* watched, QEvent* event) {
             m_txtPrice->setText(entry::PriceOnLeave(m_txtPrice->text()));
         else if (watched == m_cbRatio)
             m_cbRatio->setCurrentText(entry::CutRatio(m_cbRatio->currentText()));
+    } else if (event->type() == QEvent::KeyPress && watched == m_txtBarcode) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Enter (which a scanner types after the digits) looks the barcode up.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            AddByBarcode(*this);
+            return true;
+        }
     } else if (event->type() == QEvent::KeyPress && watched == m_txtTitle) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         // Enter starts the title lookup.

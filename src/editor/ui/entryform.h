@@ -91,6 +91,9 @@ private:
     void reportSaveFailure(const Error& error);
     // The find button: the title lookup of the source chosen beside it.
     void findTitle();
+    // The barcode box's menu: its own edit commands, and reading a barcode from a picture.
+    void showBarcodeMenu(const QPoint& at);
+    void readBarcodePictureFile();
     // After the row is written: the disc's references, or the failure shown.
     void saveReferences(qint64 discId);
     void loadReferences(qint64 discId);

@@ -2,14 +2,22 @@
 // fields, genres and cover an item page fills.
 #include "editor/ui/entryform.h"
 
+#include "editor/coverintake.h"
 #include "editor/entryrules.h"
+#include "lookup/ui/onlinelookup.h"
+#include "shell/settingnames.h"
 #include "shell/services.h"
 #include "store/catalogue.h"
 #include "store/database.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 
 QString EntryForm::titleText() const {
@@ -115,7 +123,37 @@ DiscRefs EntryForm::references() const {
 }
 
 void EntryForm::findTitle() {
-    StartTitleLookup(*this);
+    if (m_cbSource->currentText() == settingvalue::SourceTmdb)
+        StartTmdbLookup(*this);
+    else
+        StartTitleLookup(*this);
+}
+
+void EntryForm::showBarcodeMenu(const QPoint& at) {
+    std::unique_ptr<QMenu> menu(m_txtBarcode->createStandardContextMenu());
+    menu->addSeparator();
+    QAction* fromFile = menu->addAction(QStringLiteral("Read Barcode from &Picture..."));
+    fromFile->setObjectName(QStringLiteral("mnuBarcodeFile"));
+    QAction* fromClipboard = menu->addAction(QStringLiteral("Read Barcode from &Clipboard"));
+    fromClipboard->setObjectName(QStringLiteral("mnuBarcodeClipboard"));
+    fromClipboard->setEnabled(QGuiApplication::clipboard()->mimeData() &&
+                              QGuiApplication::clipboard()->mimeData()->hasImage());
+    QAction* chosen = menu->exec(m_txtBarcode->mapToGlobal(at));
+    if (chosen == fromFile) readBarcodePictureFile();
+    if (chosen == fromClipboard) AddByBarcodePicture(*this, QGuiApplication::clipboard()->image());
+}
+
+void EntryForm::readBarcodePictureFile() {
+    const QString chosen = ChooseOpenFile(QStringLiteral("Read Barcode from Picture"),
+                                          cover::CoverPictureFilter(), QString());
+    if (chosen.isEmpty()) return;
+    QImageReader reader(chosen);
+    // A picture far larger than any photograph of a case is not read whole.
+    reader.setAllocationLimit(256);
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return ShowInfo(QStringLiteral("The picture %1 could not be read.").arg(chosen));
+    AddByBarcodePicture(*this, picture);
 }
 
 void EntryForm::loadReferences(qint64 discId) {

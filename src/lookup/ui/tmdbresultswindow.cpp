@@ -1,0 +1,106 @@
+#include "lookup/ui/tmdbresultswindow.h"
+
+#include "lookup/tmdb/tmdbclient.h"
+#include "lookup/ui/titleresultswindow.h"
+#include "shell/placement.h"
+#include "skins/ui/skinnedbutton.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+// The posters in the list: TMDb's smallest size, shown at half its width.
+constexpr QSize kPosterIcon(46, 69);
+
+TmdbResultsRunner& currentRunner() {
+    static TmdbResultsRunner runner;
+    return runner;
+}
+
+QList<ResultEntry> entriesOf(const QList<tmdb::SearchHit>& hits) {
+    QList<ResultEntry> entries;
+    for (const tmdb::SearchHit& hit : hits)
+        entries << ResultEntry{QString::number(hit.id), TmdbResultText(hit)};
+    return entries;
+}
+
+}  // namespace
+
+QString TmdbResultText(const tmdb::SearchHit& hit) {
+    return hit.year ? hit.title + QStringLiteral(" (%1)").arg(*hit.year) : hit.title;
+}
+
+TmdbResultsWindow::TmdbResultsWindow(const QList<tmdb::SearchHit>& hits, tmdb::Client& client,
+                                     QWidget* parent)
+    : ResultListWindow(parent, QStringLiteral("frmFndTmdb"), placement::TitleResults,
+                       {QStringLiteral("TMDb Search"), QStringLiteral("Select Film:"),
+                        QStringLiteral("&Insert")}),
+      m_hits(hits),
+      m_client(client) {
+    resize(pixelsOf(titleresults::kFirstWidthTwips, titleresults::kFirstHeightTwips * 3 / 2));
+    list()->setIconSize(kPosterIcon);
+    skinAndLoad(entriesOf(hits), 24);
+}
+
+TmdbResultsWindow::~TmdbResultsWindow() = default;
+
+std::optional<qint64> TmdbResultsWindow::chosenId() const {
+    if (!chosen()) return std::nullopt;
+    return chosen()->address.toLongLong();
+}
+
+void TmdbResultsWindow::placeControls() {
+    const QRect inner = contentsRect();
+    const std::optional<titleresults::Layout> layout = titleresults::LayOut(inner.size());
+    if (!layout) return;
+    heading()->setGeometry(layout->label.translated(inner.topLeft()));
+    cancelButton()->setGeometry(layout->cancel.translated(inner.topLeft()));
+    goButton()->setGeometry(layout->insert.translated(inner.topLeft()));
+    list()->setGeometry(layout->list.translated(inner.topLeft()));
+    if (layout->titleWidth) widenTitleColumn(*layout->titleWidth);
+}
+
+void TmdbResultsWindow::showEvent(QShowEvent* event) {
+    ResultListWindow::showEvent(event);
+    if (m_postersStarted) return;
+    m_postersStarted = true;
+    QTimer::singleShot(0, this, [this] { loadPosters(); });
+}
+
+void TmdbResultsWindow::loadPosters() {
+    const QPointer<TmdbResultsWindow> alive(this);
+    for (int row = 0; row < m_hits.size() && row < list()->topLevelItemCount(); ++row) {
+        const QString path = m_hits[row].posterPath;
+        if (path.isEmpty()) continue;
+        const Result<QByteArray> bytes = m_client.thumbnail(path);
+        // The window may have closed while the poster came.
+        if (!alive || m_closing) return;
+        if (!bytes) continue;
+        const QImage picture = QImage::fromData(*bytes);
+        if (picture.isNull()) continue;
+        list()->topLevelItem(row)->setIcon(
+            0, QPixmap::fromImage(
+                   picture.scaled(kPosterIcon, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    }
+}
+
+void TmdbResultsWindow::done(int result) {
+    // A poster on its way is not waited for.
+    m_closing = true;
+    m_client.cancel();
+    ResultListWindow::done(result);
+}
+
+void RunTmdbResultsWindow(TmdbResultsWindow& window) {
+    if (currentRunner()) return currentRunner()(window);
+    window.exec();
+}
+
+TmdbResultsRunner SetTmdbResultsRunner(TmdbResultsRunner runner) {
+    return std::exchange(currentRunner(), std::move(runner));
+}
