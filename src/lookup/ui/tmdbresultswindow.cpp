@@ -16,6 +16,8 @@ namespace {
 
 // The posters in the list: TMDb's smallest size, shown at half its width.
 constexpr QSize kPosterIcon(46, 69);
+// The list's column that shows the titles (the first holds the film's id, out of sight).
+constexpr int kTitleColumn = 1;
 
 TmdbResultsRunner& currentRunner() {
     static TmdbResultsRunner runner;
@@ -84,7 +86,7 @@ void TmdbResultsWindow::loadPosters() {
         const QImage picture = QImage::fromData(*bytes);
         if (picture.isNull()) continue;
         list()->topLevelItem(row)->setIcon(
-            0, QPixmap::fromImage(
+            kTitleColumn, QPixmap::fromImage(
                    picture.scaled(kPosterIcon, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     }
 }
