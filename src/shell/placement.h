@@ -34,6 +34,7 @@ inline constexpr PlacementFamily TrailerResults{QLatin1StringView("WinFnd"), tru
 inline constexpr PlacementFamily TitleResults{QLatin1StringView("WinFnd2"), true};
 inline constexpr PlacementFamily TrailerPlayer{QLatin1StringView("WinIE"), false};
 inline constexpr PlacementFamily ImportWindow{QLatin1StringView("WinImp"), true};
+inline constexpr PlacementFamily TmdbResults{QLatin1StringView("WinFnd3"), true};
 }  // namespace placement
 
 enum class WindowShowState { Normal = 0, Minimised = 1, Maximised = 2 };

@@ -65,6 +65,12 @@ QByteArray matrixDetails() {
         .replace("\"title\": \"Alien\"", "\"title\": \"The Matrix\"");
 }
 
+// Whether a row of the results shows a poster (a row without one shows a blank).
+bool hasPoster(const QTreeWidgetItem* row) {
+    const QImage icon = row->icon(1).pixmap(QSize(34, 51)).toImage();
+    return !icon.isNull() && icon.pixelColor(icon.width() / 2, icon.height() / 2).alpha() > 0;
+}
+
 class OnlineLookupTest : public MainWindowFixture {
 protected:
     void SetUp() override {
@@ -76,22 +82,23 @@ protected:
         WriteSetting(setting::TmdbSite, m_site.siteUrl());
         WriteSetting(setting::UpcSite, m_site.siteUrl());
         WriteSetting(setting::LookupSource, QStringLiteral("TMDb"));
-        m_site.answerPrefix("/3/configuration",
-                            {.body = tmdbAnswer("configuration.json")
-                                         .replace("@SITE@", m_site.siteUrl().toUtf8()),
-                             .contentType = kJson});
+        m_site.answerPrefix(
+            "/3/configuration",
+            {.body = tmdbAnswer("configuration.json").replace("@SITE@", m_site.siteUrl().toUtf8()),
+             .contentType = kJson});
         m_site.answerPrefix("/3/search/movie",
                             {.body = tmdbAnswer("search_alien.json"), .contentType = kJson});
         m_site.answerPrefix("/3/movie/348",
                             {.body = tmdbAnswer("movie_348.json"), .contentType = kJson});
-        m_site.answerPrefix("/t/p/", {.body = jpegBytes(Qt::darkCyan), .contentType = "image/jpeg"});
+        m_site.answerPrefix("/t/p/",
+                            {.body = jpegBytes(Qt::darkCyan), .contentType = "image/jpeg"});
         m_previousRunner = SetTmdbResultsRunner([this](TmdbResultsWindow& window) {
             auto* list = window.findChild<QTreeWidget*>(QStringLiteral("lstTitles"));
             window.loadPosters();
             for (int i = 0; list && i < list->topLevelItemCount(); ++i)
-                m_offered << list->topLevelItem(i)->text(1) +
-                                 (list->topLevelItem(i)->icon(1).isNull() ? QString()
-                                                                          : QStringLiteral(" +"));
+                m_offered << list->topLevelItem(i)->text(1) + (hasPoster(list->topLevelItem(i))
+                                                                   ? QStringLiteral(" +")
+                                                                   : QString());
             list->setCurrentItem(list->topLevelItem(m_pick));
             window.goSelected();
         });
@@ -142,9 +149,9 @@ TEST_F(OnlineLookupTest, TheFindButtonFillsTheFormFromTheFilmPickedByItsPoster) 
     EXPECT_EQ(child<QComboBox>("cbSource")->currentText(), QStringLiteral("TMDb"));
     child<QLineEdit>("txtTitle")->setText(QStringLiteral("alien"));
     child<QPushButton>("cmdFnd")->click();
-    EXPECT_EQ(m_offered, QStringList({QStringLiteral("Alien (1979) +"),
-                                      QStringLiteral("Alien: The Making Of"),
-                                      QStringLiteral("Aliens (1986) +")}));
+    EXPECT_EQ(m_offered,
+              QStringList({QStringLiteral("Alien (1979) +"), QStringLiteral("Alien: The Making Of"),
+                           QStringLiteral("Aliens (1986) +")}));
     EXPECT_EQ(messages(), QStringList());
     EXPECT_EQ(text("txtTitle"), QStringLiteral("Alien"));
     EXPECT_EQ(text("txtYear"), QStringLiteral("1979"));
@@ -154,8 +161,8 @@ TEST_F(OnlineLookupTest, TheFindButtonFillsTheFormFromTheFilmPickedByItsPoster) 
     EXPECT_TRUE(plain("txtStar").startsWith(QStringLiteral("Sigourney Weaver, Tom Skerritt")))
         << plain("txtStar").toStdString();
     EXPECT_FALSE(plain("txtSynop").isEmpty());
-    EXPECT_EQ(checkedGenres(), QStringList({QStringLiteral("Horror"),
-                                            QStringLiteral("Science Fiction")}));
+    EXPECT_EQ(checkedGenres(),
+              QStringList({QStringLiteral("Horror"), QStringLiteral("Science Fiction")}));
     EXPECT_TRUE(plain("txtNote").contains(QStringLiteral("TV Movie")));
     EXPECT_FALSE(child<QLabel>("cover")->pixmap().isNull());
     EXPECT_EQ(m_form->references().tmdbId, 348);
@@ -199,8 +206,8 @@ TEST_F(OnlineLookupTest, AScannedBarcodeFillsTheFormWithItsMediaAndIsAskedOnce) 
 
 TEST_F(OnlineLookupTest, AWrongBarcodeIsRefusedAtOnceAndAnUnknownOneKeepsTheBox) {
     scan(QStringLiteral("883929162902"));
-    EXPECT_EQ(messages(), QStringList(QStringLiteral(
-                              "The barcode 883929162902 has a wrong check digit.")));
+    EXPECT_EQ(messages(),
+              QStringList(QStringLiteral("The barcode 883929162902 has a wrong check digit.")));
     EXPECT_TRUE(m_site.requests().isEmpty());
 
     services().messages.clear();

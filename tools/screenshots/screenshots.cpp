@@ -19,7 +19,9 @@
 #include "interchange/ui/importwindow.h"
 #include "lending/ui/checkoutdialog.h"
 #include "lending/ui/historywindow.h"
+#include "lookup/tmdb/tmdbclient.h"
 #include "lookup/ui/titleresultswindow.h"
+#include "lookup/ui/tmdbresultswindow.h"
 #include "mainwin/discview.h"
 #include "mainwin/ui/addinfowindow.h"
 #include "mainwin/ui/dvdmenuwindow.h"
@@ -46,6 +48,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QSet>
@@ -240,6 +243,79 @@ private:
     QTcpServer m_server;
 };
 
+// TMDb's configuration and posters on 127.0.0.1: each poster a picture of its own colour with
+// the film's name on it.
+class LocalPosterSite {
+public:
+    LocalPosterSite() {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { serve(); });
+    }
+    QString siteUrl() const {
+        return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+    }
+
+private:
+    void serve() {
+        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                const QByteArray request = socket->readAll();
+                const QString path = QUrl::fromPercentEncoding(request.split(' ').value(1));
+                QByteArray body;
+                QByteArray type = "application/json";
+                if (path.startsWith(QStringLiteral("/3/configuration"))) {
+                    body = "{\"images\": {\"secure_base_url\": \"" + siteUrl().toUtf8() +
+                           "/t/p/\", \"poster_sizes\": [\"w92\", \"w500\", \"original\"]}}";
+                } else if (path.startsWith(QStringLiteral("/t/p/"))) {
+                    const QString name = path.section(u'/', -1).chopped(4);
+                    QImage poster(92, 138, QImage::Format_RGB32);
+                    poster.fill(QColor::fromHsv(int(qHash(name) % 360), 160, 150));
+                    QPainter painter(&poster);
+                    painter.setPen(Qt::white);
+                    painter.drawText(poster.rect().adjusted(4, 4, -4, -4),
+                                     Qt::AlignCenter | Qt::TextWordWrap, name);
+                    painter.end();
+                    QBuffer buffer(&body);
+                    buffer.open(QIODevice::WriteOnly);
+                    poster.save(&buffer, "JPG");
+                    type = "image/jpeg";
+                }
+                const QByteArray status = body.isEmpty() ? "404 Not Found" : "200 OK";
+                socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type +
+                              "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                              "\r\nConnection: close\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    }
+
+    QTcpServer m_server;
+};
+
+// The films a TMDb search found, with their posters: a remake's editions, and long and
+// non-Latin titles.
+void shootTmdbResults(Camera& camera, MainWindow& main) {
+    LocalPosterSite site;
+    tmdb::Client client(
+        tmdb::Connection{QStringLiteral("0123456789abcdef0123456789abcdef"), site.siteUrl()});
+    const QList<tmdb::SearchHit> hits{
+        {1, QStringLiteral("The Thing"), 1982, QStringLiteral("/The-Thing-1982.jpg")},
+        {2, QStringLiteral("The Thing"), 2011, QStringLiteral("/The-Thing-2011.jpg")},
+        {3, QStringLiteral("The Thing from Another World"), 1951,
+         QStringLiteral("/Another-World.jpg")},
+        {4,
+         QStringLiteral("The Extraordinarily Long Title of a Director's Cut Re-edited for the "
+                        "Anniversary Collector's Edition"),
+         2004, QStringLiteral("/Long.jpg")},
+        {5, QStringLiteral("遊星からの物体X"), 1982, QStringLiteral("/Japanese.jpg")},
+        {6, QStringLiteral("Нечто"), std::nullopt, QString()}};
+    auto window = std::make_unique<TmdbResultsWindow>(hits, client, &main);
+    window->show();
+    window->loadPosters();
+    camera.shootDialog(std::move(window), QStringLiteral("tmdb-results"));
+}
+
 std::unique_ptr<QDialog> settingsWindow(MainWindow& main, Catalogue& catalogue) {
     SettingsWindow::MainWindowLink link;
     link.showCompleteList = [] {};
@@ -316,6 +392,7 @@ void shootFixture(Camera& camera, MainWindow& main, Catalogue& catalogue,
         {QStringLiteral("http://127.0.0.1:9/item/3"), QStringLiteral("エイリアン (1979)")}};
     camera.shootDialog(std::make_unique<TitleResultsWindow>(results, &main),
                        QStringLiteral("title-results"));
+    shootTmdbResults(camera, main);
     camera.shootDialog(std::make_unique<TrailerListWindow>(
                            TrailerListRequest{results, TrailerListLevel::Titles, false, {}}, &main),
                        QStringLiteral("trailer-pages"));

@@ -14,8 +14,8 @@
 
 namespace {
 
-// The posters in the list: TMDb's smallest size, shown at half its width.
-constexpr QSize kPosterIcon(46, 69);
+// The posters in the list: TMDb's smallest size, shown at a third of its width.
+constexpr QSize kPosterIcon(34, 51);
 // The list's column that shows the titles (the first holds the film's id, out of sight).
 constexpr int kTitleColumn = 1;
 
@@ -39,14 +39,20 @@ QString TmdbResultText(const tmdb::SearchHit& hit) {
 
 TmdbResultsWindow::TmdbResultsWindow(const QList<tmdb::SearchHit>& hits, tmdb::Client& client,
                                      QWidget* parent)
-    : ResultListWindow(parent, QStringLiteral("frmFndTmdb"), placement::TitleResults,
+    : ResultListWindow(parent, QStringLiteral("frmFndTmdb"), placement::TmdbResults,
                        {QStringLiteral("TMDb Search"), QStringLiteral("Select Film:"),
                         QStringLiteral("&Insert")}),
       m_hits(hits),
       m_client(client) {
-    resize(pixelsOf(titleresults::kFirstWidthTwips, titleresults::kFirstHeightTwips * 3 / 2));
     list()->setIconSize(kPosterIcon);
+    // Taller than the title search's window: a row holds a poster.
+    resize(pixelsOf(titleresults::kFirstWidthTwips * 4 / 3, titleresults::kFirstHeightTwips * 2));
     skinAndLoad(entriesOf(hits), 24);
+    // A film without a poster keeps its title in line with the others.
+    QPixmap none(kPosterIcon);
+    none.fill(Qt::transparent);
+    for (int row = 0; row < list()->topLevelItemCount(); ++row)
+        list()->topLevelItem(row)->setIcon(kTitleColumn, none);
 }
 
 TmdbResultsWindow::~TmdbResultsWindow() = default;
@@ -86,8 +92,8 @@ void TmdbResultsWindow::loadPosters() {
         const QImage picture = QImage::fromData(*bytes);
         if (picture.isNull()) continue;
         list()->topLevelItem(row)->setIcon(
-            kTitleColumn, QPixmap::fromImage(
-                   picture.scaled(kPosterIcon, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            kTitleColumn, QPixmap::fromImage(picture.scaled(kPosterIcon, Qt::KeepAspectRatio,
+                                                            Qt::SmoothTransformation)));
     }
 }
 
