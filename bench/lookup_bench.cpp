@@ -11,6 +11,7 @@
 #include "lookup/webdocument.h"
 #include "mainwin/ui/mainwindow.h"
 #include "shell/programfolder.h"
+#include "shell/secrets/secretstore.h"
 #include "shell/settingnames.h"
 #include "shell/settings.h"
 #include "skins/skinstate.h"
@@ -24,6 +25,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -147,6 +149,87 @@ void TitleLookup(benchmark::State& state) {
     SetTitleResultsRunner(modal);
 }
 BENCHMARK(TitleLookup)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+QByteArray dataFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Enter on a scanned barcode to the form filled with its cover (target: at most 300 ms): the
+// barcode checked, looked up at UPCitemdb (the local cache emptied each round), the shop's
+// title searched on TMDb, the film's details read into the form, its poster fetched, turned
+// into the cover and shown. TMDb's image configuration stays cached, as it does for days.
+void BarcodeToFilledForm(benchmark::State& state) {
+    const QString barcode = QStringLiteral("883929162901");
+    const QByteArray upc = dataFile(QStringLiteral(SHELVIO_UPC_DATA "/found.json"));
+    const QByteArray details = dataFile(QStringLiteral(SHELVIO_LOOKUP_DATA "/tmdb/movie_348.json"))
+                                   .replace("\"title\": \"Alien\"", "\"title\": \"The Matrix\"");
+    QByteArray configuration =
+        dataFile(QStringLiteral(SHELVIO_LOOKUP_DATA "/tmdb/configuration.json"));
+    if (upc.isEmpty() || details.isEmpty() || configuration.isEmpty()) {
+        fail(state, QStringLiteral("the answer files could not be read"));
+        return;
+    }
+    WebFixture site;
+    const QByteArray json = "application/json;charset=utf-8";
+    site.answer(QStringLiteral("/prod/trial/lookup?upc=") + barcode,
+                {.body = upc, .contentType = json});
+    site.answerPrefix(QStringLiteral("/3/search/movie"),
+                      {.body = "{\"page\": 1, \"total_results\": 1, \"results\": [{\"id\": 348, "
+                               "\"title\": \"The Matrix\", \"release_date\": \"1999-03-30\", "
+                               "\"poster_path\": \"/matrix.jpg\"}]}",
+                       .contentType = json});
+    site.answerPrefix(QStringLiteral("/3/movie/348"), {.body = details, .contentType = json});
+    site.answerPrefix(
+        QStringLiteral("/3/configuration"),
+        {.body = configuration.replace("@SITE@", site.siteUrl().toUtf8()), .contentType = json});
+    site.answerPrefix(QStringLiteral("/t/p/"), {.body = coverBytes(), .contentType = "image/jpeg"});
+    WriteSetting(setting::UpcSite, site.siteUrl());
+    WriteSetting(setting::TmdbSite, site.siteUrl());
+    // The key as a test run gives it, with no secret store on the bus.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    qputenv(secrets::kTmdbKeyVariable, "0123456789abcdef0123456789abcdef");
+
+    Catalogue catalogue;
+    if (!openSmallCatalogue(state, catalogue)) return;
+    LoadSkin(CurrentSkin(), QGuiApplication::primaryScreen()->size(), {});
+    MainWindow main(catalogue);
+    main.Initialise();
+    main.show();
+    main.setEditMode(false);
+    EntryForm form(main, catalogue);
+    form.show();
+    QCoreApplication::processEvents();
+    auto* box = form.findChild<QLineEdit*>(QStringLiteral("txtBarcode"));
+    auto* title = form.findChild<QLineEdit*>(QStringLiteral("txtTitle"));
+    auto* cover = form.findChild<QLabel*>(QStringLiteral("cover"));
+    if (!box || !title || !cover) {
+        fail(state, QStringLiteral("the entry form is missing a control"));
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(ScratchFile(QStringLiteral("barcodes.json")));
+        title->clear();
+        cover->clear();
+        box->setText(barcode);
+        box->setFocus();
+        state.ResumeTiming();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &enter);
+        form.repaint();
+        state.PauseTiming();
+        const bool filled = title->text() == u"Matrix, The" && !cover->pixmap().isNull();
+        if (!noMessageShown(state)) break;
+        if (!filled) {
+            fail(state, QStringLiteral("the form was not filled from the barcode"));
+            break;
+        }
+        state.ResumeTiming();
+    }
+    qunsetenv(secrets::kTmdbKeyVariable);
+}
+BENCHMARK(BarcodeToFilledForm)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The main window's trailer search as the host sees it: a disc without a stored trailer.
 class BenchTrailerHost final : public TrailerSearchHost {
