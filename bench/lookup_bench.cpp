@@ -32,6 +32,8 @@
 #include <QScreen>
 #include <QTreeWidget>
 
+#include <memory>
+
 namespace {
 
 using namespace bench;
@@ -77,18 +79,34 @@ bool openSmallCatalogue(benchmark::State& state, Catalogue& catalogue) {
     return true;
 }
 
+// A new disc's entry form over the main window, on the small catalogue, shown; no form, after
+// fail(), when the catalogue cannot be had.
+struct NewDiscForm {
+    explicit NewDiscForm(benchmark::State& state) {
+        if (!openSmallCatalogue(state, catalogue)) return;
+        LoadSkin(CurrentSkin(), QGuiApplication::primaryScreen()->size(), {});
+        main = std::make_unique<MainWindow>(catalogue);
+        main->Initialise();
+        main->show();
+        main->setEditMode(false);
+        form = std::make_unique<EntryForm>(*main, catalogue);
+        form->show();
+        QCoreApplication::processEvents();
+    }
+    ~NewDiscForm() {
+        form.reset();
+        main.reset();
+    }
+    Catalogue catalogue;
+    std::unique_ptr<MainWindow> main;
+    std::unique_ptr<EntryForm> form;
+};
+
 // Looks "Alien" up again and again in a new disc's entry form.
 void lookUpRepeatedly(benchmark::State& state) {
-    Catalogue catalogue;
-    if (!openSmallCatalogue(state, catalogue)) return;
-    LoadSkin(CurrentSkin(), QGuiApplication::primaryScreen()->size(), {});
-    MainWindow main(catalogue);
-    main.Initialise();
-    main.show();
-    main.setEditMode(false);
-    EntryForm form(main, catalogue);
-    form.show();
-    QCoreApplication::processEvents();
+    NewDiscForm opened(state);
+    if (!opened.form) return;
+    EntryForm& form = *opened.form;
     auto* title = form.findChild<QLineEdit*>(QStringLiteral("txtTitle"));
     auto* year = form.findChild<QLineEdit*>(QStringLiteral("txtYear"));
     auto* find = form.findChild<QPushButton*>(QStringLiteral("cmdFnd"));
@@ -190,16 +208,9 @@ void BarcodeToFilledForm(benchmark::State& state) {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     qputenv(secrets::kTmdbKeyVariable, "0123456789abcdef0123456789abcdef");
 
-    Catalogue catalogue;
-    if (!openSmallCatalogue(state, catalogue)) return;
-    LoadSkin(CurrentSkin(), QGuiApplication::primaryScreen()->size(), {});
-    MainWindow main(catalogue);
-    main.Initialise();
-    main.show();
-    main.setEditMode(false);
-    EntryForm form(main, catalogue);
-    form.show();
-    QCoreApplication::processEvents();
+    NewDiscForm opened(state);
+    if (!opened.form) return;
+    EntryForm& form = *opened.form;
     auto* box = form.findChild<QLineEdit*>(QStringLiteral("txtBarcode"));
     auto* title = form.findChild<QLineEdit*>(QStringLiteral("txtTitle"));
     auto* cover = form.findChild<QLabel*>(QStringLiteral("cover"));

@@ -191,63 +191,16 @@ std::unique_ptr<QDialog> nameDialog(MainWindow& main, Catalogue& catalogue, Name
     return std::make_unique<NameDialog>(list, catalogue, std::move(renaming), &main);
 }
 
-// The vendor's skin catalogue on 127.0.0.1: a list of the installed skins and one more, and
-// for each a preview made from its background picture.
-class LocalSkinCatalogue {
+// A site on 127.0.0.1 answering each path with what `answer` gives: the body and its type
+// ("" body: 404).
+class LocalSite {
 public:
-    LocalSkinCatalogue() {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { serve(); });
-    }
-    QString siteUrl() const {
-        return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
-    }
+    struct Answer {
+        QByteArray body, type;
+    };
+    using Answering = std::function<Answer(const QString& path)>;
 
-private:
-    void serve() {
-        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                const QByteArray request = socket->readAll();
-                const QString path = QUrl::fromPercentEncoding(request.split(' ').value(1));
-                QByteArray body;
-                QByteArray type = "text/plain";
-                const QStringList skins = QDir(ProgramFile(QStringLiteral("Skins")))
-                                              .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-                if (path == QStringLiteral("/skins/List.txt")) {
-                    body = (skins.join(QStringLiteral("\r\n")) +
-                            QStringLiteral("\r\nMidnight Blue\r\n"))
-                               .toUtf8();
-                } else if (path.startsWith(QStringLiteral("/skins/")) &&
-                           path.endsWith(QStringLiteral(".jpg"))) {
-                    const QString name = path.mid(7).chopped(4);
-                    QImage picture(ProgramFile(QStringLiteral("Skins/") +
-                                               (skins.contains(name) ? name : skins.value(0)) +
-                                               QStringLiteral("/bkgrndw.jpg")));
-                    if (!skins.contains(name)) picture.invertPixels();
-                    QBuffer buffer(&body);
-                    buffer.open(QIODevice::WriteOnly);
-                    picture.scaled(320, 180, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                        .save(&buffer, "JPG");
-                    type = "image/jpeg";
-                }
-                const QByteArray status = body.isEmpty() ? "404 Not Found" : "200 OK";
-                socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type +
-                              "\r\nContent-Length: " + QByteArray::number(body.size()) +
-                              "\r\nConnection: close\r\n\r\n" + body);
-                socket->disconnectFromHost();
-            });
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    }
-
-    QTcpServer m_server;
-};
-
-// TMDb's configuration and posters on 127.0.0.1: each poster a picture of its own colour with
-// the film's name on it.
-class LocalPosterSite {
-public:
-    LocalPosterSite() {
+    explicit LocalSite(Answering answer) : m_answer(std::move(answer)) {
         m_server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { serve(); });
     }
@@ -260,43 +213,76 @@ private:
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                 const QByteArray request = socket->readAll();
-                const QString path = QUrl::fromPercentEncoding(request.split(' ').value(1));
-                QByteArray body;
-                QByteArray type = "application/json";
-                if (path.startsWith(QStringLiteral("/3/configuration"))) {
-                    body = "{\"images\": {\"secure_base_url\": \"" + siteUrl().toUtf8() +
-                           "/t/p/\", \"poster_sizes\": [\"w92\", \"w500\", \"original\"]}}";
-                } else if (path.startsWith(QStringLiteral("/t/p/"))) {
-                    const QString name = path.section(u'/', -1).chopped(4);
-                    QImage poster(92, 138, QImage::Format_RGB32);
-                    poster.fill(QColor::fromHsv(int(qHash(name) % 360), 160, 150));
-                    QPainter painter(&poster);
-                    painter.setPen(Qt::white);
-                    painter.drawText(poster.rect().adjusted(4, 4, -4, -4),
-                                     Qt::AlignCenter | Qt::TextWordWrap, name);
-                    painter.end();
-                    QBuffer buffer(&body);
-                    buffer.open(QIODevice::WriteOnly);
-                    poster.save(&buffer, "JPG");
-                    type = "image/jpeg";
-                }
-                const QByteArray status = body.isEmpty() ? "404 Not Found" : "200 OK";
-                socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type +
-                              "\r\nContent-Length: " + QByteArray::number(body.size()) +
-                              "\r\nConnection: close\r\n\r\n" + body);
+                const Answer answer =
+                    m_answer(QUrl::fromPercentEncoding(request.split(' ').value(1)));
+                const QByteArray status = answer.body.isEmpty() ? "404 Not Found" : "200 OK";
+                socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + answer.type +
+                              "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
+                              "\r\nConnection: close\r\n\r\n" + answer.body);
                 socket->disconnectFromHost();
             });
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     }
 
+    Answering m_answer;
     QTcpServer m_server;
 };
+
+QByteArray jpegOf(const QImage& picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG");
+    return bytes;
+}
+
+// The vendor's skin catalogue: a list of the installed skins and one more, and for each a
+// preview made from its background picture.
+LocalSite::Answer skinCatalogueAnswer(const QString& path) {
+    const QStringList skins =
+        QDir(ProgramFile(QStringLiteral("Skins"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (path == QStringLiteral("/skins/List.txt"))
+        return {
+            (skins.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nMidnight Blue\r\n")).toUtf8(),
+            "text/plain"};
+    if (path.startsWith(QStringLiteral("/skins/")) && path.endsWith(QStringLiteral(".jpg"))) {
+        const QString name = path.mid(7).chopped(4);
+        QImage picture(ProgramFile(QStringLiteral("Skins/") +
+                                   (skins.contains(name) ? name : skins.value(0)) +
+                                   QStringLiteral("/bkgrndw.jpg")));
+        if (!skins.contains(name)) picture.invertPixels();
+        return {jpegOf(picture.scaled(320, 180, Qt::KeepAspectRatio, Qt::SmoothTransformation)),
+                "image/jpeg"};
+    }
+    return {};
+}
+
+// TMDb's configuration and posters: each poster a picture of its own colour with the film's
+// name on it.
+LocalSite::Answer posterSiteAnswer(const QString& siteUrl, const QString& path) {
+    if (path.startsWith(QStringLiteral("/3/configuration")))
+        return {"{\"images\": {\"secure_base_url\": \"" + siteUrl.toUtf8() +
+                    "/t/p/\", \"poster_sizes\": [\"w92\", \"w500\", \"original\"]}}",
+                "application/json"};
+    if (!path.startsWith(QStringLiteral("/t/p/"))) return {};
+    const QString name = path.section(u'/', -1).chopped(4);
+    QImage poster(92, 138, QImage::Format_RGB32);
+    poster.fill(QColor::fromHsv(int(qHash(name) % 360), 160, 150));
+    QPainter painter(&poster);
+    painter.setPen(Qt::white);
+    painter.drawText(poster.rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap,
+                     name);
+    painter.end();
+    return {jpegOf(poster), "image/jpeg"};
+}
 
 // The films a TMDb search found, with their posters: a remake's editions, and long and
 // non-Latin titles.
 void shootTmdbResults(Camera& camera, MainWindow& main) {
-    LocalPosterSite site;
+    QString siteUrl;
+    LocalSite site([&siteUrl](const QString& path) { return posterSiteAnswer(siteUrl, path); });
+    siteUrl = site.siteUrl();
     tmdb::Client client(
         tmdb::Connection{QStringLiteral("0123456789abcdef0123456789abcdef"), site.siteUrl()});
     const QList<tmdb::SearchHit> hits{
@@ -327,7 +313,7 @@ std::unique_ptr<QDialog> settingsWindow(MainWindow& main, Catalogue& catalogue) 
 
 // The settings window with the skin catalogue, its last entry (not installed) chosen.
 void shootSkinCatalogue(Camera& camera, MainWindow& main, Catalogue& catalogue) {
-    LocalSkinCatalogue site;
+    LocalSite site(skinCatalogueAnswer);
     const QString nowhere = ReadSetting(setting::VendorSite);
     WriteSetting(setting::VendorSite, site.siteUrl());
     std::unique_ptr<QDialog> window = settingsWindow(main, catalogue);
