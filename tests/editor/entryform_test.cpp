@@ -1,5 +1,6 @@
 #include "itemtips.h"
 #include "mainwindowfixture.h"
+#include "testpictures.h"
 
 #include "editor/coverintake.h"
 #include "editor/entryrules.h"
@@ -30,22 +31,12 @@
 
 namespace {
 
-QByteArray jpegBytes(const QColor& color) {
-    QImage picture(36, 51, QImage::Format_RGB32);
-    picture.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "JPG");
-    return bytes;
-}
-
 class EntryFormTest : public MainWindowFixture {
 protected:
     void SetUp() override {
         CatalogueFixture::SetUp();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        m_storedCover = jpegBytes(Qt::red);
+        m_storedCover = JpegBytes(QSize(36, 51), Qt::red);
         m_alien = addDisc(
             QStringLiteral("Alien"), 1979,
             QStringLiteral("rating, price, notes, genre, owner, purch, libId"),
@@ -97,7 +88,7 @@ protected:
         const QString path = tempPath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(jpegBytes(color));
+        file.write(JpegBytes(QSize(36, 51), color));
         return path;
     }
     void insertCover(const QString& path) {
@@ -171,7 +162,7 @@ TEST_F(EntryFormTest, AddsANewDiscAndStaysOpenForTheNext) {
               QStringLiteral("~Action~Drama|12.5|Director's cut; 'uncut'|X7|PG-13|"
                              "Widescreen - 2.35:1 (ana"));
     EXPECT_EQ(coverHex(queryRaw(QStringLiteral("SELECT id") + where).toLongLong()),
-              QString::fromLatin1(jpegBytes(Qt::blue).toHex().toUpper()));
+              QString::fromLatin1(JpegBytes(QSize(36, 51), Qt::blue).toHex().toUpper()));
     EXPECT_EQ(shownTitle(), QStringLiteral("Abyss, The"));
     EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Shelvio:   Complete List   (3)"));
 

@@ -8,6 +8,7 @@
 #include "shell/secrets/secretstore.h"
 #include "shell/settingnames.h"
 #include "shell/settings.h"
+#include "testpictures.h"
 #include "webfixture.h"
 
 #include <QBuffer>
@@ -48,16 +49,6 @@ QByteArray upcAnswer(const char* name) {
     return file.readAll();
 }
 
-QByteArray jpegBytes(const QColor& color) {
-    QImage picture(QSize(200, 300), QImage::Format_RGB32);
-    picture.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "JPG");
-    return bytes;
-}
-
 // A film of the search, as TMDb would have it, under another id: the Matrix.
 QByteArray matrixDetails() {
     QByteArray details = tmdbAnswer("movie_348.json");
@@ -90,8 +81,8 @@ protected:
                             {.body = tmdbAnswer("search_alien.json"), .contentType = kJson});
         m_site.answerPrefix("/3/movie/348",
                             {.body = tmdbAnswer("movie_348.json"), .contentType = kJson});
-        m_site.answerPrefix("/t/p/",
-                            {.body = jpegBytes(Qt::darkCyan), .contentType = "image/jpeg"});
+        m_site.answerPrefix("/t/p/", {.body = JpegBytes(QSize(200, 300), Qt::darkCyan),
+                                      .contentType = "image/jpeg"});
         m_previousRunner = SetTmdbResultsRunner([this](TmdbResultsWindow& window) {
             auto* list = window.findChild<QTreeWidget*>(QStringLiteral("lstTitles"));
             window.loadPosters();

@@ -10,6 +10,7 @@
 #include "shell/programfolder.h"
 #include "shell/settingnames.h"
 #include "shell/settings.h"
+#include "testpictures.h"
 #include "webfixture.h"
 
 #include <QBuffer>
@@ -55,16 +56,6 @@ QByteArray testData(const char* name) {
     return file.readAll();
 }
 
-QByteArray jpegBytes(QSize size, const QColor& color) {
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "JPG");
-    return bytes;
-}
-
 // A search result page listing catalogue items: (item id, text) pairs.
 QByteArray resultPage(const QList<std::pair<int, const char*>>& items) {
     QByteArray html = "<html><body><table>";
@@ -81,7 +72,7 @@ protected:
         addDisc(QStringLiteral("Zulu"), 1964);
         runRaw(QStringLiteral("INSERT INTO genre (genre) VALUES ('Sci-Fi')"));
         WriteSetting(setting::DefOwner, QStringLiteral("Family"));
-        m_cover = jpegBytes(QSize(360, 510), Qt::darkGreen);
+        m_cover = JpegBytes(QSize(360, 510), Qt::darkGreen);
         m_site.answerPrefix(kSearchPath, {.body = testData("search_results.html")});
         m_site.answerPrefix(QStringLiteral("/Exec/v4_item.asp"),
                             {.body = testData("item_page.html")});
@@ -337,13 +328,13 @@ TEST_F(TitleLookupTest, ACoverThatCannotBeHadLeavesThePendingCoverAndFillsTheRes
     const QString chosen = tempPath(QStringLiteral("mine.jpg"));
     QFile mine(chosen);
     ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
-    mine.write(jpegBytes(QSize(36, 51), Qt::red));
+    mine.write(JpegBytes(QSize(36, 51), Qt::red));
     mine.close();
     services().setNextFileChoice(chosen);
     child<QPushButton>("cmdInsert")->click();
     const QString pending = ReadSetting(setting::PicDir);
     ASSERT_FALSE(pending.isEmpty());
-    const QByteArray earlier = jpegBytes(QSize(20, 20), Qt::blue);
+    const QByteArray earlier = JpegBytes(QSize(20, 20), Qt::blue);
     QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     QFile earlierFile(tempCoverFile());
     ASSERT_TRUE(earlierFile.open(QIODevice::WriteOnly));
