@@ -190,6 +190,8 @@ void AddByBarcode(OnlineLookupTarget& target) {
     const OneLookup one;
     if (!one.isFirst()) return;
     const QString typed = target.barcodeText();
+    // Enter in an empty box asks nothing.
+    if (typed.trimmed().isEmpty()) return;
     if (const std::optional<barcode::BarcodeProblem> problem = barcode::ProblemOf(typed))
         return ShowInfo(barcode::ProblemText(typed, *problem));
     const QString digits = *barcode::NormalizedBarcode(typed);
