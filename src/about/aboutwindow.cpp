@@ -29,12 +29,12 @@ constexpr int kHeightTwips = 3900;
 constexpr QRect kLogo(12, 12, 100, 100);
 constexpr int kTextLeft = 128;
 constexpr QSize kButton(81, 27);
-constexpr QSize kTmdbMark(95, 32);
+// TMDB's short logo keeps its own shape (273 by 36): about as wide as our logo above it.
+constexpr QSize kTmdbMark(108, 14);
 
 // The mark and the words The Movie Database asks of every program that uses its API.
 const QString kTmdbAttribution =
     QStringLiteral("This product uses the TMDB API but is not endorsed or certified by TMDB.");
-
 
 }  // namespace
 
@@ -127,7 +127,7 @@ void AboutWindow::placeControls() {
     at(m_lblDescription, QRect(kTextLeft, 70, textWidth, 36));
     at(m_lblSupport, QRect(kTextLeft, 112, 56, 18));
     at(m_lnkSupport, QRect(kTextLeft + 58, 112, std::max(textWidth - 58, 0), 18));
-    at(m_iTmdb, QRect(QPoint(12, 144), kTmdbMark));
+    at(m_iTmdb, QRect(QPoint(12, 153), kTmdbMark));
     at(m_lblTmdb, QRect(kTextLeft, 140, textWidth, 40));
     at(m_cmdOK,
        QRect(QPoint(width - kButton.width() - 12, height - kButton.height() - 10), kButton));

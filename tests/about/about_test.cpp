@@ -75,6 +75,28 @@ TEST_F(AboutWindowTest, WithoutTheLogoFileTheBoxStillOpens) {
     EXPECT_TRUE(window->isVisible());
 }
 
+TEST_F(AboutWindowTest, CarriesTheMovieDatabasesAttributionAndLogo) {
+    auto window = open();
+    EXPECT_EQ(
+        child(*window, "lblTmdb")->text(),
+        QStringLiteral("This product uses the TMDB API but is not endorsed or certified by TMDB."));
+    // The logo is drawn whole, in its own shape (but for a pixel's rounding of its height) and
+    // its own colours: green at the start of its words, blue in the rounded end.
+    const QImage mark = child(*window, "iTmdb")->pixmap().toImage();
+    ASSERT_FALSE(mark.isNull());
+    const QSizeF size = child(*window, "iTmdb")->pixmap().deviceIndependentSize();
+    EXPECT_NEAR(size.width() / size.height(), 273.42 / 35.52, 0.1 * 273.42 / 35.52);
+    const auto hueAt = [&](double x) {
+        for (int y = 0; y < mark.height(); ++y)
+            if (const QColor pixel = mark.pixelColor(int(x * (mark.width() - 1)), y);
+                pixel.alpha() > 200)
+                return pixel.hue();
+        return -1;
+    };
+    EXPECT_NEAR(hueAt(0.02), QColor(0x90, 0xce, 0xa1).hue(), 20);
+    EXPECT_NEAR(hueAt(0.95), QColor(0x00, 0xb3, 0xe5).hue(), 20);
+}
+
 TEST_F(AboutWindowTest, TheSupportLinkOpensTheAddressFromSettingsInTheBrowser) {
     struct Case {
         const char* stored;  // nullptr: not set

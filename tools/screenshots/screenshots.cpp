@@ -31,6 +31,7 @@
 #include "output/ui/printdialog.h"
 #include "search/ui/searchwindow.h"
 #include "shell/programfolder.h"
+#include "shell/secrets/secretstore.h"
 #include "shell/services.h"
 #include "shell/settingnames.h"
 #include "shell/settings.h"
@@ -47,9 +48,11 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QTcpServer>
@@ -267,10 +270,15 @@ LocalSite::Answer posterSiteAnswer(const QString& siteUrl, const QString& path) 
                 "application/json"};
     if (!path.startsWith(QStringLiteral("/t/p/"))) return {};
     const QString name = path.section(u'/', -1).chopped(4);
-    QImage poster(92, 138, QImage::Format_RGB32);
+    // A thumbnail for the results list, a large poster for a cover.
+    const int width = path.section(u'/', 3, 3) == QStringLiteral("w500") ? 500 : 92;
+    QImage poster(width, width * 3 / 2, QImage::Format_RGB32);
     poster.fill(QColor::fromHsv(int(qHash(name) % 360), 160, 150));
     QPainter painter(&poster);
     painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(width / 8);
+    painter.setFont(font);
     painter.drawText(poster.rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap,
                      name);
     painter.end();
@@ -300,6 +308,71 @@ void shootTmdbResults(Camera& camera, MainWindow& main) {
     window->show();
     window->loadPosters();
     camera.shootDialog(std::move(window), QStringLiteral("tmdb-results"));
+}
+
+// A secret store that holds the TMDb key the pictures use, and nothing of the user's.
+class PictureKeyStore : public secrets::Backend {
+public:
+    secrets::Answer read(const QString&) override {
+        return {secrets::Answer::Outcome::Done, QStringLiteral("0123456789abcdef0123456789abcdef"),
+                QString()};
+    }
+    secrets::Answer write(const QString&, const QString&) override {
+        return {secrets::Answer::Outcome::Done, QString(), QString()};
+    }
+    secrets::Answer remove(const QString& name) override { return write(name, QString()); }
+};
+
+// One film as TMDb's search and details give it, in English, with its cast, directors,
+// release certificates and a genre the catalogue does not list.
+LocalSite::Answer spiritedAwayAnswer(const QString& siteUrl, const QString& path) {
+    if (path.startsWith(QStringLiteral("/3/search/movie")))
+        return {R"({"page": 1, "total_results": 1, "results": [{"id": 129,
+            "title": "Spirited Away", "original_title": "千と千尋の神隠し",
+            "release_date": "2001-07-20", "poster_path": "/Spirited-Away.jpg"}]})",
+                "application/json"};
+    if (path.startsWith(QStringLiteral("/3/movie/129")))
+        return {R"({"id": 129, "title": "Spirited Away", "original_title": "千と千尋の神隠し",
+            "release_date": "2001-07-20", "runtime": 125, "poster_path": "/Spirited-Away.jpg",
+            "overview": "A young girl, Chihiro, becomes trapped in a strange new world of spirits. When her parents undergo a mysterious transformation, she must call upon the courage she never knew she had to free her family.",
+            "genres": [{"id": 16, "name": "Animation"}, {"id": 10751, "name": "Family"},
+                       {"id": 14, "name": "Fantasy"}, {"id": 10770, "name": "TV Movie"}],
+            "external_ids": {"imdb_id": "tt0245429"},
+            "credits": {"cast": [
+                {"name": "Rumi Hiiragi", "order": 0}, {"name": "Miyu Irino", "order": 1},
+                {"name": "Mari Natsuki", "order": 2}, {"name": "Takashi Naito", "order": 3},
+                {"name": "Yasuko Sawaguchi", "order": 4}, {"name": "Tatsuya Gashuin", "order": 5},
+                {"name": "Ryunosuke Kamiki", "order": 6}, {"name": "Yumi Tamai", "order": 7},
+                {"name": "Yo Oizumi", "order": 8}],
+              "crew": [{"name": "Hayao Miyazaki", "job": "Director"},
+                       {"name": "Toshio Suzuki", "job": "Producer"}]},
+            "release_dates": {"results": [{"iso_3166_1": "US", "release_dates": [
+                {"certification": "PG", "type": 3}, {"certification": "PG", "type": 5}]}]}})",
+                "application/json"};
+    return posterSiteAnswer(siteUrl, path);
+}
+
+// The entry form as a TMDb search fills it: every field, the poster as the cover, the genre
+// the catalogue does not list in the notes.
+void shootTmdbFilledForm(Camera& camera, MainWindow& main, Catalogue& catalogue) {
+    QString siteUrl;
+    LocalSite site([&siteUrl](const QString& path) { return spiritedAwayAnswer(siteUrl, path); });
+    siteUrl = site.siteUrl();
+    secrets::InstallSecretBackend(std::make_unique<PictureKeyStore>());
+    const QString nowhere = ReadSetting(setting::TmdbSite);
+    WriteSetting(setting::TmdbSite, siteUrl);
+    WriteSetting(setting::LookupSource, QStringLiteral("TMDb"));
+    std::unique_ptr<QDialog> form = entryForm(main, catalogue, false);
+    form->show();
+    settle();
+    if (auto* title = form->findChild<QLineEdit*>(QStringLiteral("txtTitle"))) {
+        title->setText(QStringLiteral("Spirited Away"));
+        if (auto* find = form->findChild<QPushButton*>(QStringLiteral("cmdFnd"))) find->click();
+    }
+    camera.shootDialog(std::move(form), QStringLiteral("entry-tmdb-filled"));
+    WriteSetting(setting::LookupSource, QStringLiteral("Catalogue Site"));
+    WriteSetting(setting::TmdbSite, nowhere);
+    secrets::InstallSecretBackend(secrets::KeychainBackend());
 }
 
 std::unique_ptr<QDialog> settingsWindow(MainWindow& main, Catalogue& catalogue) {
@@ -379,6 +452,7 @@ void shootFixture(Camera& camera, MainWindow& main, Catalogue& catalogue,
     camera.shootDialog(std::make_unique<TitleResultsWindow>(results, &main),
                        QStringLiteral("title-results"));
     shootTmdbResults(camera, main);
+    shootTmdbFilledForm(camera, main, catalogue);
     camera.shootDialog(std::make_unique<TrailerListWindow>(
                            TrailerListRequest{results, TrailerListLevel::Titles, false, {}}, &main),
                        QStringLiteral("trailer-pages"));
@@ -455,7 +529,7 @@ void prepareSettings(const QString& skin) {
     for (const SiteAddressSetting& site :
          {setting::VendorSite, setting::CatalogueSite, setting::CatalogueImageSite,
           setting::TrailerSite, setting::VideoDetectiveSite, setting::TotalEClipsSite,
-          setting::TrailerHostSite})
+          setting::TrailerHostSite, setting::TmdbSite, setting::UpcSite})
         WriteSetting(site, nowhere);
     WriteSetting(setting::Skin,
                  ProgramFolder() + QStringLiteral("/Skins/") + skin + QLatin1Char('/'));
