@@ -221,7 +221,7 @@ TEST_F(TitleResultsTest, LayoutRule) {
     const std::optional<Layout> wide = LayOut(QSize(400, 300));
     ASSERT_TRUE(wide.has_value());
     EXPECT_EQ(wide->cancel, QRect(QPoint(306, 257), kButtonSize));
-    EXPECT_EQ(wide->insert, QRect(QPoint(210, 257), kButtonSize));
+    EXPECT_EQ(wide->go, QRect(QPoint(210, 257), kButtonSize));
 }
 
 TEST_F(TitleResultsTest, RemoteArrowsMoveTheFocusOutOfTheList) {

@@ -91,6 +91,15 @@ void ResultListWindow::widenTitleColumn(int width) {
         m_lstTitles->header()->resizeSection(kTitleColumn, width);
 }
 
+void ResultListWindow::placeAt(const Places& places) {
+    const QPoint origin = contentsRect().topLeft();
+    m_lTitles->setGeometry(places.heading.translated(origin));
+    m_cmdCancel->setGeometry(places.cancel.translated(origin));
+    m_cmdInsert->setGeometry(places.go.translated(origin));
+    m_lstTitles->setGeometry(places.list.translated(origin));
+    if (places.titleWidth) widenTitleColumn(*places.titleWidth);
+}
+
 void ResultListWindow::goSelected() {
     const QTreeWidgetItem* row = m_lstTitles->currentItem();
     if (!row || !row->isSelected()) return;

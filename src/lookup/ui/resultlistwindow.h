@@ -26,6 +26,13 @@ public:
     // Takes the selected row and closes; with no row selected the window stays.
     void goSelected();
 
+    // Where the controls go inside the frame, and the "Title" column's width once the list
+    // has rows (none: as it is).
+    struct Places {
+        QRect heading, go, cancel, list;
+        std::optional<int> titleWidth;
+    };
+
 protected:
     struct Texts {
         QString caption;    // the title bar
@@ -42,6 +49,8 @@ protected:
     void skinAndLoad(const QList<ResultEntry>& results, int titleMargin);
     // Once the list has rows, the "Title" column takes this width.
     void widenTitleColumn(int width);
+    // Puts the heading, the go button, Cancel and the list in their places.
+    void placeAt(const Places& places);
 
     QLabel* heading() const { return m_lTitles; }
     QTreeWidget* list() const { return m_lstTitles; }

@@ -17,8 +17,8 @@ std::optional<Layout> LayOut(QSize inner) {
     Layout layout;
     const int top = height - 43;
     layout.cancel = QRect(QPoint(width - 94, top), kButtonSize);
-    layout.insert = QRect(QPoint(width - 190, top), kButtonSize);
-    layout.label = QRect(7, 6, width - 15, 17);
+    layout.go = QRect(QPoint(width - 190, top), kButtonSize);
+    layout.heading = QRect(7, 6, width - 15, 17);
     layout.list = QRect(7, 25, width - 15, height - 70);
     if (layout.list.width() > 21) layout.titleWidth = layout.list.width() - 22;
     return layout;
@@ -48,14 +48,7 @@ TitleResultsWindow::TitleResultsWindow(const QList<ResultEntry>& results, QWidge
 TitleResultsWindow::~TitleResultsWindow() = default;
 
 void TitleResultsWindow::placeControls() {
-    const QRect inner = contentsRect();
-    const std::optional<Layout> layout = LayOut(inner.size());
-    if (!layout) return;
-    heading()->setGeometry(layout->label.translated(inner.topLeft()));
-    cancelButton()->setGeometry(layout->cancel.translated(inner.topLeft()));
-    goButton()->setGeometry(layout->insert.translated(inner.topLeft()));
-    list()->setGeometry(layout->list.translated(inner.topLeft()));
-    if (layout->titleWidth) widenTitleColumn(*layout->titleWidth);
+    if (const std::optional<Layout> layout = LayOut(contentsRect().size())) placeAt(*layout);
 }
 
 std::optional<QSize> TitleResultsWindow::sizeRule(QSize) const {

@@ -11,11 +11,8 @@ namespace titleresults {
 
 // Where the controls go in a window whose inner area has that size; none when the window
 // is too small and snaps back to kSnapWidthTwips x kSnapHeightTwips.
-struct Layout {
-    QRect label, insert, cancel, list;
-    // The "Title" column's width once the list has rows; none when the list is too narrow.
-    std::optional<int> titleWidth;
-};
+// The "Title" column's width is none when the list is too narrow for one.
+using Layout = ResultListWindow::Places;
 inline constexpr int kSmallestInner = 100;  // pixels; this or less snaps
 inline constexpr int kSnapWidthTwips = 3315;
 inline constexpr int kSnapHeightTwips = 2550;

@@ -63,14 +63,9 @@ std::optional<qint64> TmdbResultsWindow::chosenId() const {
 }
 
 void TmdbResultsWindow::placeControls() {
-    const QRect inner = contentsRect();
-    const std::optional<titleresults::Layout> layout = titleresults::LayOut(inner.size());
-    if (!layout) return;
-    heading()->setGeometry(layout->label.translated(inner.topLeft()));
-    cancelButton()->setGeometry(layout->cancel.translated(inner.topLeft()));
-    goButton()->setGeometry(layout->insert.translated(inner.topLeft()));
-    list()->setGeometry(layout->list.translated(inner.topLeft()));
-    if (layout->titleWidth) widenTitleColumn(*layout->titleWidth);
+    if (const std::optional<titleresults::Layout> layout =
+            titleresults::LayOut(contentsRect().size()))
+        placeAt(*layout);
 }
 
 void TmdbResultsWindow::showEvent(QShowEvent* event) {
