@@ -16,6 +16,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -294,6 +295,46 @@ void TellicoImport10000WithoutCovers(benchmark::State& state) {
     tellicoImport(state, false);
 }
 
+// File > Export DVD List > Tellico on a catalogue of the 10,000 discs with covers the import
+// brings in (target: the process's resident memory at most 400 MB at its highest, as for the
+// import; the covers together are some 470 MB): every disc read and the archive written.
+void TellicoExport10000WithCovers(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const ImportFile* file = importFile(state, true);
+    if (!file) return;
+    QTemporaryDir folder;
+    const std::shared_ptr<Database> db = newCatalogue(state, folder);
+    if (!db || !importInto(state, *db, file->path)) return;
+    const QString target = folder.filePath(QStringLiteral("export.tc"));
+    double peak = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const bool reset = resetPeakResident();
+        const Clock::time_point start = Clock::now();
+        const Result<std::vector<Disc>> discs =
+            interchange::DiscsOfCatalogue(*db, {}, interchange::WithCovers::Yes);
+        if (!discs) {
+            fail(state, discs.error().description);
+            break;
+        }
+        if (Status s = interchange::WriteTellico(target, *discs); !s) {
+            fail(state, s.error().description);
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (!reset) {
+            fail(state, QStringLiteral("the peak resident memory cannot be reset"));
+            break;
+        }
+        peak = std::max(peak, peakResidentMegabytes());
+    }
+    state.counters["peak_MB"] = peak;
+    state.counters["file_MB"] = double(QFileInfo(target).size()) / (1024.0 * 1024.0);
+    if (!state.error_occurred() && QFileInfo(target).size() < qint64(kImportedDiscs) * 1024)
+        fail(state, QStringLiteral("the archive holds %1 bytes, too few for 10,000 covers")
+                        .arg(QFileInfo(target).size()));
+}
+
 // The records of an RFC 4180 file: its line breaks outside quoted cells.
 qint64 recordsIn(const QString& path) {
     QFile file(path);
@@ -364,7 +405,8 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("SHELVIO_BENCH_ONCE_RAN")) {
         for (const auto& [name, run] :
              {std::pair{"TellicoImport10000WithCovers", &TellicoImport10000WithCovers},
-              std::pair{"TellicoImport10000WithoutCovers", &TellicoImport10000WithoutCovers}})
+              std::pair{"TellicoImport10000WithoutCovers", &TellicoImport10000WithoutCovers},
+              std::pair{"TellicoExport10000WithCovers", &TellicoExport10000WithCovers}})
             benchmark::RegisterBenchmark(name, run)
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond)

@@ -5,10 +5,12 @@
 #include "store/discindex.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <optional>
 
@@ -91,13 +93,50 @@ void addLoans(const LoansByDisc& history, qint64 id, Disc& disc) {
         if (loan.returned || !disc.currentLoan()) disc.loans.push_back(loan);
 }
 
-Status addCover(Statement& cover, qint64 id, Disc& disc) {
-    cover.bind(1, QVariant::fromValue<qlonglong>(id));
-    const Result<Step> step = cover.nextRow();
-    if (!step) return step.error();
-    if (*step == Step::Row) disc.cover = cover.value(0, ColumnKind::Blob).toByteArray();
-    cover.reset();
-    return {};
+// The covers of the catalogue's discs, each read when the export writes it: a large
+// catalogue's covers together are more than memory holds. Each disc names its cover by its
+// id; the catalogue stays open while the discs are written.
+class CatalogueCovers final : public CoverSource {
+public:
+    explicit CatalogueCovers(Database& db) : m_db(db) {}
+
+    Result<QByteArray> read(const QString& name) const override {
+        if (!m_statement) {
+            Result<Statement> prepared =
+                m_db.prepare(QStringLiteral("SELECT cover FROM dvd_cover WHERE id = ?"));
+            if (!prepared) return prepared.error();
+            m_statement = std::move(prepared).value();
+        }
+        m_statement->bind(1, QVariant::fromValue<qlonglong>(name.toLongLong()));
+        const Result<Step> step = m_statement->nextRow();
+        QByteArray cover;
+        if (step && *step == Step::Row)
+            cover = m_statement->value(0, ColumnKind::Blob).toByteArray();
+        m_statement->reset();
+        if (!step) return step.error();
+        return cover;
+    }
+
+private:
+    Database& m_db;
+    mutable std::optional<Statement> m_statement;
+};
+
+// The ids from `first` to `last` of the discs that have a cover.
+Result<QSet<qint64>> discsWithCovers(Database& db, qint64 first, qint64 last) {
+    Result<Statement> prepared = db.prepare(
+        QStringLiteral("SELECT id FROM dvd_cover WHERE id BETWEEN ? AND ? AND length(cover) > 0"));
+    if (!prepared) return prepared.error();
+    Statement covered = std::move(prepared).value();
+    covered.bind(1, QVariant::fromValue<qlonglong>(first));
+    covered.bind(2, QVariant::fromValue<qlonglong>(last));
+    QSet<qint64> ids;
+    for (;;) {
+        const Result<Step> step = covered.nextRow();
+        if (!step) return step.error();
+        if (*step == Step::End) return ids;
+        ids.insert(covered.value(0, ColumnKind::Integer).toLongLong());
+    }
 }
 
 Result<std::vector<Disc>> discsOf(Database& db, const std::vector<qint64>& ids, WithCovers covers) {
@@ -113,16 +152,19 @@ Result<std::vector<Disc>> discsOf(Database& db, const std::vector<qint64>& ids, 
                                                        *std::max_element(ids.begin(), ids.end())};
     const Result<LoansByDisc> history = historyOf(db, first, last);
     if (!history) return history.error();
-    Result<Statement> cover =
-        db.prepare(QStringLiteral("SELECT cover FROM dvd_cover WHERE id = ?"));
-    if (!cover) return cover.error();
+    Result<QSet<qint64>> covered = QSet<qint64>();
+    if (covers == WithCovers::Yes) covered = discsWithCovers(db, first, last);
+    if (!covered) return covered.error();
+    const auto coverSource = std::make_shared<const CatalogueCovers>(db);
 
-    const auto readDisc = [&](Statement& row, Disc& disc) -> Status {
+    const auto readDisc = [&](Statement& row, Disc& disc) {
         const qint64 id = row.value(0, ColumnKind::Integer).toLongLong();
         fillDisc(row, disc);
         addLoans(*history, id, disc);
-        if (covers == WithCovers::Yes) return addCover(cover.value(), id, disc);
-        return {};
+        if (covered->contains(id)) {
+            disc.coverSource = coverSource;
+            disc.coverName = QString::number(id);
+        }
     };
     std::vector<Disc> discs;
     Statement& statement = rows.value();
@@ -131,7 +173,7 @@ Result<std::vector<Disc>> discsOf(Database& db, const std::vector<qint64>& ids, 
             const Result<Step> step = statement.nextRow();
             if (!step) return step.error();
             if (*step == Step::End) return discs;
-            if (Status s = readDisc(statement, discs.emplace_back()); !s) return s.error();
+            readDisc(statement, discs.emplace_back());
         }
     }
     // The discs are read in the order of their ids, which is the order of the table's pages,
@@ -160,7 +202,7 @@ Result<std::vector<Disc>> discsOf(Database& db, const std::vector<qint64>& ids, 
             const qint64 id = walk.value(0, ColumnKind::Integer).toLongLong();
             while (next < byId.size() && ids[byId[next]] < id) ++next;
             for (; next < byId.size() && ids[byId[next]] == id; ++next) {
-                if (Status s = readDisc(walk, discs[byId[next]]); !s) return s.error();
+                readDisc(walk, discs[byId[next]]);
                 found[byId[next]] = true;
             }
         }
@@ -170,7 +212,7 @@ Result<std::vector<Disc>> discsOf(Database& db, const std::vector<qint64>& ids, 
             const Result<Step> step = statement.nextRow();
             if (!step) return step.error();
             if (*step == Step::Row) {
-                if (Status s = readDisc(statement, discs[index]); !s) return s.error();
+                readDisc(statement, discs[index]);
                 found[index] = true;
             }
             statement.reset();

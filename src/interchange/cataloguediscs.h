@@ -14,7 +14,9 @@ enum class WithCovers { No, Yes };
 
 // The discs of the catalogue in this library's form, for an export: those of `ids` in that
 // order (the shown selection's), or every disc by title when `ids` is empty. Each carries its
-// loans from the lending history (the current one as the loan without a return date).
+// loans from the lending history (the current one as the loan without a return date). With
+// covers, a disc holds where its cover is (CoverBytes reads it from `db`), not its bytes:
+// `db` stays open while the discs are written.
 Result<std::vector<Disc>> DiscsOfCatalogue(Database& db, const std::vector<qint64>& ids,
                                            WithCovers covers);
 

@@ -17,7 +17,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -375,8 +377,15 @@ void declareField(QXmlStreamWriter& xml, const QString& name, const QString& tit
     xml.writeAttribute(QStringLiteral("type"), QStringLiteral("1"));
 }
 
-QByteArray tellicoXml(const std::vector<Disc>& discs, const std::vector<QByteArray>& covers,
-                      const std::vector<QString>& coverIds) {
+// A disc's cover as the archive lists it: its name under images/ (its digest and kind), its
+// kind, and its size; the name is empty when the disc has no cover.
+struct ListedCover {
+    QString id;
+    QString format;
+    qint64 size = 0;
+};
+
+QByteArray tellicoXml(const std::vector<Disc>& discs, const std::vector<ListedCover>& covers) {
     QByteArray out;
     QXmlStreamWriter xml(&out);
     xml.setAutoFormatting(true);
@@ -437,7 +446,7 @@ QByteArray tellicoXml(const std::vector<Disc>& discs, const std::vector<QByteArr
         writeField(xml, QStringLiteral("owner"), disc.owner);
         writeGroup(xml, QStringLiteral("features"), QStringLiteral("feature"), disc.features);
         writeField(xml, QStringLiteral("library-id"), disc.libraryId);
-        writeField(xml, QStringLiteral("cover"), coverIds[i]);
+        writeField(xml, QStringLiteral("cover"), covers[i].id);
         if (disc.currentLoan()) writeField(xml, QStringLiteral("loaned"), QStringLiteral("true"));
         xml.writeEndElement();  // entry
     }
@@ -445,14 +454,14 @@ QByteArray tellicoXml(const std::vector<Disc>& discs, const std::vector<QByteArr
     // The images themselves are in the archive: the list says only what each one is.
     QHash<QString, bool> listed;
     bool imagesOpen = false;
-    for (size_t i = 0; i < discs.size(); ++i) {
-        if (coverIds[i].isEmpty() || listed.contains(coverIds[i])) continue;
-        listed.insert(coverIds[i], true);
+    for (const ListedCover& cover : covers) {
+        if (cover.id.isEmpty() || listed.contains(cover.id)) continue;
+        listed.insert(cover.id, true);
         if (!imagesOpen) xml.writeStartElement(QStringLiteral("images"));
         imagesOpen = true;
         xml.writeEmptyElement(QStringLiteral("image"));
-        xml.writeAttribute(QStringLiteral("id"), coverIds[i]);
-        xml.writeAttribute(QStringLiteral("format"), ImageFormatOf(covers[i]));
+        xml.writeAttribute(QStringLiteral("id"), cover.id);
+        xml.writeAttribute(QStringLiteral("format"), cover.format);
     }
     if (imagesOpen) xml.writeEndElement();
 
@@ -492,6 +501,81 @@ QByteArray tellicoXml(const std::vector<Disc>& discs, const std::vector<QByteArr
     return out;
 }
 
+// An image of the archive as libzip reads it while the archive is closed: the disc's cover,
+// read then (from its bytes or its source) and let go once written, so that no more than one
+// cover is held at a time however many the archive takes.
+class CoverEntry {
+public:
+    CoverEntry(const Disc& disc, qint64 size, QString& problem)
+        : m_disc(disc), m_size(size), m_problem(problem) {
+        zip_error_init(&m_error);
+    }
+    ~CoverEntry() { zip_error_fini(&m_error); }
+    CoverEntry(const CoverEntry&) = delete;
+    CoverEntry& operator=(const CoverEntry&) = delete;
+
+    zip_source_t* source(zip_t* archive) { return zip_source_function(archive, &command, this); }
+
+private:
+    static zip_int64_t command(void* entry, void* data, zip_uint64_t length,
+                               zip_source_cmd_t what) {
+        return static_cast<CoverEntry*>(entry)->answer(data, length, what);
+    }
+
+    zip_int64_t answer(void* data, zip_uint64_t length, zip_source_cmd_t what) {
+        switch (what) {
+            case ZIP_SOURCE_OPEN: {
+                Result<QByteArray> bytes = CoverBytes(m_disc);
+                if (bytes && bytes->size() == m_size) {
+                    m_bytes = std::move(bytes).value();
+                    m_read = 0;
+                    return 0;
+                }
+                m_problem = bytes
+                                ? QStringLiteral("the cover of “%1” changed while it was written.")
+                                      .arg(m_disc.title)
+                                : bytes.error().description;
+                zip_error_set(&m_error, ZIP_ER_READ, 0);
+                return -1;
+            }
+            case ZIP_SOURCE_READ: {
+                const qint64 count = std::min<qint64>(qint64(length), m_bytes.size() - m_read);
+                std::memcpy(data, m_bytes.constData() + m_read, size_t(count));
+                m_read += count;
+                return count;
+            }
+            case ZIP_SOURCE_CLOSE:
+                m_bytes = QByteArray();
+                return 0;
+            case ZIP_SOURCE_STAT: {
+                auto* stat = static_cast<zip_stat_t*>(data);
+                zip_stat_init(stat);
+                stat->size = zip_uint64_t(m_size);
+                stat->valid |= ZIP_STAT_SIZE;
+                return sizeof(zip_stat_t);
+            }
+            case ZIP_SOURCE_ERROR:
+                return zip_error_to_data(&m_error, data, length);
+            case ZIP_SOURCE_FREE:
+                return 0;
+            case ZIP_SOURCE_SUPPORTS:
+                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                      ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                      ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            default:
+                zip_error_set(&m_error, ZIP_ER_OPNOTSUPP, 0);
+                return -1;
+        }
+    }
+
+    const Disc& m_disc;
+    const qint64 m_size;
+    QString& m_problem;  // why the cover could not be read, for the message
+    QByteArray m_bytes;
+    qint64 m_read = 0;
+    zip_error_t m_error;
+};
+
 }  // namespace
 
 Result<ReadOutcome> ReadTellico(const QString& path) {
@@ -528,17 +612,18 @@ Result<ReadOutcome> ReadTellico(const QString& path) {
 }
 
 Status WriteTellico(const QString& path, const std::vector<Disc>& discs) {
-    std::vector<QByteArray> covers;
-    std::vector<QString> coverIds;
+    // Each cover is read once to name it, and again when the archive writes it.
+    std::vector<ListedCover> covers;
     covers.reserve(discs.size());
-    coverIds.reserve(discs.size());
     for (const Disc& disc : discs) {
-        Result<QByteArray> cover = CoverBytes(disc);
+        const Result<QByteArray> cover = CoverBytes(disc);
         if (!cover) return WriteProblem(path, cover.error().description);
-        coverIds.push_back(cover->isEmpty() ? QString() : coverId(*cover));
-        covers.push_back(std::move(cover).value());
+        if (cover->isEmpty())
+            covers.emplace_back();
+        else
+            covers.push_back({coverId(*cover), ImageFormatOf(*cover), cover->size()});
     }
-    const QByteArray xml = tellicoXml(discs, covers, coverIds);
+    const QByteArray xml = tellicoXml(discs, covers);
 
     // Beside the target, so the rename that puts it in place stays on one file system.
     const QFileInfo target(path);
@@ -548,6 +633,9 @@ Status WriteTellico(const QString& path, const std::vector<Disc>& discs) {
     const QString temporaryPath = temporary.fileName();
     temporary.close();
 
+    // The images' entries live until the archive is closed or discarded.
+    QString coverProblem;
+    std::vector<std::unique_ptr<CoverEntry>> entries;
     int code = 0;
     zip_t* archive =
         zip_open(QFile::encodeName(temporaryPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
@@ -556,11 +644,9 @@ Status WriteTellico(const QString& path, const std::vector<Disc>& discs) {
         zip_discard(archive);
         return WriteProblem(path, why);
     };
-    // libzip reads the sources only when the archive is closed: `xml` and the covers live
-    // until then, so no copies are made.
-    const auto add = [&](const QString& name, const QByteArray& bytes, bool compress) {
-        zip_source_t* source = zip_source_buffer(archive, bytes.constData(),
-                                                 static_cast<zip_uint64_t>(bytes.size()), 0);
+    // libzip reads the sources only when the archive is closed: `xml` lives until then, so
+    // no copy is made.
+    const auto add = [&](const QString& name, zip_source_t* source, bool compress) {
         if (!source) return false;
         const zip_int64_t index = zip_file_add(archive, name.toUtf8().constData(), source,
                                                ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
@@ -573,17 +659,20 @@ Status WriteTellico(const QString& path, const std::vector<Disc>& discs) {
             zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
         return true;
     };
-    if (!add(QStringLiteral("tellico.xml"), xml, true))
+    if (!add(QStringLiteral("tellico.xml"),
+             zip_source_buffer(archive, xml.constData(), zip_uint64_t(xml.size()), 0), true))
         return fail(QString::fromUtf8(zip_strerror(archive)));
-    QHash<QString, bool> added;
+    QSet<QString> added;
     for (size_t i = 0; i < discs.size(); ++i) {
-        if (coverIds[i].isEmpty() || added.contains(coverIds[i])) continue;
-        added.insert(coverIds[i], true);
-        if (!add(QStringLiteral("images/") + coverIds[i], covers[i], false))
+        if (covers[i].id.isEmpty() || added.contains(covers[i].id)) continue;
+        added.insert(covers[i].id);
+        entries.push_back(std::make_unique<CoverEntry>(discs[i], covers[i].size, coverProblem));
+        if (!add(QStringLiteral("images/") + covers[i].id, entries.back()->source(archive), false))
             return fail(QString::fromUtf8(zip_strerror(archive)));
     }
     if (zip_close(archive) != 0) {
-        const QString why = QString::fromUtf8(zip_strerror(archive));
+        const QString why =
+            coverProblem.isEmpty() ? QString::fromUtf8(zip_strerror(archive)) : coverProblem;
         zip_discard(archive);
         QFile::remove(temporaryPath);
         return WriteProblem(path, why);

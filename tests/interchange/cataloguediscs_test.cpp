@@ -47,6 +47,9 @@ TEST_F(CatalogueDiscsTest, DiscsReadBackAsTheyWereBroughtIn) {
     for (size_t i = 0; i < 3; ++i) {
         ExpectSameDisc((*all)[i], *wanted[i], true);
         EXPECT_EQ(loansOf((*all)[i]), loansOf(*wanted[i]));  // the returned ones too
+        // A cover is read from the catalogue when it is written, not held from the start.
+        EXPECT_TRUE((*all)[i].cover.isEmpty()) << i;
+        EXPECT_EQ((*all)[i].hasCover(), wanted[i]->hasCover()) << i;
     }
 
     // Discs chosen by id come in the order of the ids (an id no disc has is passed over), each

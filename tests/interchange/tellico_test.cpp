@@ -158,6 +158,56 @@ TEST_F(TellicoTest, WritingReplacesTheFileWholeOrLeavesItAsItWas) {
         << failed.error().description.toStdString();
 }
 
+// Covers read from where they are kept, as the catalogue's export gives them: the first
+// reads name each cover, the later ones write it.
+class CountedCovers final : public CoverSource {
+public:
+    CountedCovers(QByteArray cover, int goodReads) : m_cover(std::move(cover)), m_good(goodReads) {}
+    Result<QByteArray> read(const QString&) const override {
+        if (++m_reads > m_good) return Error{0, QStringLiteral("the catalogue is locked.")};
+        return m_cover;
+    }
+    int reads() const { return m_reads; }
+
+private:
+    QByteArray m_cover;
+    int m_good;
+    mutable int m_reads = 0;
+};
+
+TEST_F(TellicoTest, CoversComeFromTheirSourceAndACoverThatFailsLeavesTheFileAsItWas) {
+    const QByteArray jpeg = DataBytes(QStringLiteral("tellico/cover-amelie.jpg"));
+    std::vector<Disc> discs = FullDiscs({});
+    const auto fromSource = [&](int goodReads) {
+        auto source = std::make_shared<const CountedCovers>(jpeg, goodReads);
+        for (Disc& disc : discs) {
+            disc.cover.clear();
+            disc.coverSource = source;
+        }
+        return source;
+    };
+    const QString path = write(QStringLiteral("old.tc"), "the previous export");
+
+    // Every disc names the same picture: the archive holds it once.
+    const auto source = fromSource(1000);
+    ASSERT_TRUE(WriteTellico(path, discs));
+    EXPECT_EQ(source->reads(), int(discs.size()) + 1);
+    const Result<ReadOutcome> read = ReadTellico(path);
+    ASSERT_TRUE(read) << read.error().description.toStdString();
+    for (const Disc& disc : read->discs) EXPECT_EQ(CoverBytes(disc).value(), jpeg);
+
+    // Named, then unreadable when the archive is written: the reason, and the file as it was.
+    const QByteArray before = FileBytes(path);
+    fromSource(int(discs.size()));
+    const Status failed = WriteTellico(path, discs);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().description,
+              QStringLiteral("old.tc cannot be written: the catalogue is locked."));
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("old.tc")});
+}
+
 TEST_F(TellicoTest, FilesThatAreNotWhatTheyClaimAreRefusedNamingTheFileAndTheProblem) {
     const QByteArray tc = MakeZip({{QStringLiteral("tellico.xml"), plainXml("")}});
     const struct {
