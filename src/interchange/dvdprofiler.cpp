@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <memory>
+
 namespace interchange {
 
 namespace {
@@ -109,9 +111,11 @@ QString MediaName(const QString& element) {
     return {};
 }
 
-// The front cover of the disc with this ID, read from the images folder, or the reason it is
-// left out. IDs come from the file: one that could name another folder is refused.
-QString ReadCover(const QString& imagesFolder, Disc& disc) {
+// The front cover of the disc with this ID in the images folder, to be read from there when
+// the disc is written, or the reason it is left out. IDs come from the file: one that could
+// name another folder is refused.
+QString ReadCover(const QString& imagesFolder, const std::shared_ptr<const FolderCovers>& covers,
+                  Disc& disc) {
     const QString id = disc.libraryId.trimmed();
     const QString title = disc.title.isEmpty() ? QStringLiteral("(no title)") : disc.title;
     if (id.isEmpty()) return {};
@@ -129,7 +133,7 @@ QString ReadCover(const QString& imagesFolder, Disc& disc) {
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("The cover %1 of “%2” could not be read: %3")
             .arg(name, title, file.errorString());
-    disc.cover = file.read(kMostCoverBytes);
+    disc.coverSource = covers;
     disc.coverName = name;
     return {};
 }
@@ -142,6 +146,8 @@ Result<ReadOutcome> ReadDvdProfiler(const QString& path, const QString& imagesFo
 
     ReadOutcome outcome;
     std::optional<DiscBuilder> current;
+    const auto covers =
+        imagesFolder.isEmpty() ? nullptr : std::make_shared<const FolderCovers>(imagesFolder);
 
     // Names below the DVD element: path[0] is Collection, path[1] DVD.
     const auto at = [](const QStringList& path, std::initializer_list<const char*> names) {
@@ -188,8 +194,8 @@ Result<ReadOutcome> ReadDvdProfiler(const QString& path, const QString& imagesFo
     const auto onEnd = [&](const QStringList& path, const QString& text) {
         if (path.size() == 2 && path[1] == QLatin1StringView("DVD") && current) {
             current->finish();
-            if (!imagesFolder.isEmpty())
-                if (const QString warning = ReadCover(imagesFolder, current->disc);
+            if (covers)
+                if (const QString warning = ReadCover(imagesFolder, covers, current->disc);
                     !warning.isEmpty())
                     outcome.warnings.append(warning);
             outcome.discs.push_back(std::move(current->disc));

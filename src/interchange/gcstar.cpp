@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+
 namespace interchange {
 
 namespace {
@@ -34,9 +36,11 @@ std::optional<int> YearOfDate(const QString& text) {
     return YearFromText(text);
 }
 
-// The picture at `relative` from the collection's folder, or why it is left out. Only a file
-// inside that folder, or a folder below it, is read: the path comes from the file.
-QString ReadPicture(const QDir& folder, const QString& relative, Disc& disc) {
+// The picture at `relative` from the collection's folder, to be read from there when the
+// disc is written, or why it is left out. Only a file inside that folder, or a folder below
+// it, is taken: the path comes from the file.
+QString ReadPicture(const QDir& folder, const std::shared_ptr<const FolderCovers>& pictures,
+                    const QString& relative, Disc& disc) {
     const QString title = disc.title.isEmpty() ? QStringLiteral("(no title)") : disc.title;
     const auto outside = [&] {
         return QStringLiteral(
@@ -65,8 +69,8 @@ QString ReadPicture(const QDir& folder, const QString& relative, Disc& disc) {
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("The cover %1 of “%2” could not be read: %3")
             .arg(relative, title, file.errorString());
-    disc.cover = file.read(kMostCoverBytes);
-    disc.coverName = info.fileName();
+    disc.coverSource = pictures;
+    disc.coverName = cleaned;
     return {};
 }
 
@@ -86,6 +90,7 @@ Result<ReadOutcome> ReadGcstar(const QString& path) {
     if (!bytes) return bytes.error();
 
     const QDir folder = QFileInfo(path).absoluteDir();
+    const auto pictures = std::make_shared<const FolderCovers>(folder.path());
     ReadOutcome outcome;
     std::optional<ItemBuilder> current;
 
@@ -142,7 +147,7 @@ Result<ReadOutcome> ReadGcstar(const QString& path) {
             if (!builder.format.isEmpty()) notes.append(QStringLiteral("Media: ") + builder.format);
             disc.notes = notes.join(u'\n');
             if (!builder.image.isEmpty())
-                if (const QString warning = ReadPicture(folder, builder.image, disc);
+                if (const QString warning = ReadPicture(folder, pictures, builder.image, disc);
                     !warning.isEmpty())
                     outcome.warnings.append(warning);
             outcome.discs.push_back(std::move(disc));

@@ -157,8 +157,7 @@ private:
         for (const Loan& loan : disc.loans) {
             // The history and the disc's out date need the day the loan began.
             if (!loan.out.isValid()) {
-                m_warnings << QStringLiteral(
-                                  "The loan of “%1” to %2 has no date and was left out.")
+                m_warnings << QStringLiteral("The loan of “%1” to %2 has no date and was left out.")
                                   .arg(disc.title.trimmed(), loan.borrower.trimmed());
                 continue;
             }

@@ -2,6 +2,7 @@
 
 #include "interchange/interchangedisc.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -35,6 +36,19 @@ Result<QByteArray> ReadWholeFile(const QString& path) {
     if (bytes.size() > kMostFileBytes)
         return FileProblem(path, QStringLiteral("the file is larger than 2 GB."));
     return bytes;
+}
+
+FolderCovers::FolderCovers(const QString& folder) : m_folder(QDir(folder).canonicalPath()) {}
+
+Result<QByteArray> FolderCovers::read(const QString& name) const {
+    const QString real = QFileInfo(QDir(m_folder).filePath(name)).canonicalFilePath();
+    if (m_folder.isEmpty() || real.isEmpty() || !real.startsWith(m_folder + u'/'))
+        return Error{kFileAccess, QStringLiteral("it is no longer in its folder.")};
+    QFile file(real);
+    if (file.size() > kMostCoverBytes)
+        return Error{kFileAccess, QStringLiteral("it is larger than 16 MB.")};
+    if (!file.open(QIODevice::ReadOnly)) return Error{kFileAccess, file.errorString()};
+    return file.read(kMostCoverBytes);
 }
 
 }  // namespace interchange

@@ -43,7 +43,7 @@ TEST(ReadDvdProfiler, BringsEveryFieldOfADiscInOurForms) {
     EXPECT_EQ(amelie.purchased, QDate(2005, 3, 10));
     EXPECT_EQ(amelie.notes, QStringLiteral("Signed by the director\nMedia: Blu-ray\n"
                                            "Bought at: Corner Shop"));
-    EXPECT_TRUE(amelie.cover.isEmpty());  // no images folder given
+    EXPECT_FALSE(amelie.hasCover());  // no images folder given
     EXPECT_TRUE(read->warnings.isEmpty());
 }
 
@@ -87,9 +87,9 @@ TEST(ReadDvdProfiler, TakesCoversFromTheImagesFolderByIdAndWarnsOfTheMissingOnes
     ASSERT_TRUE(read.isOk());
     QFile cover(kFolder + QStringLiteral("/images/085391163176.5f.jpg"));
     ASSERT_TRUE(cover.open(QIODevice::ReadOnly));
-    EXPECT_EQ(read->discs[0].cover, cover.readAll());
+    EXPECT_EQ(CoverBytes(read->discs[0]).value(), cover.readAll());
     EXPECT_EQ(read->discs[0].coverName, QStringLiteral("085391163176.5f.jpg"));
-    EXPECT_TRUE(read->discs[1].cover.isEmpty());
+    EXPECT_FALSE(read->discs[1].hasCover());
     EXPECT_EQ(
         read->warnings,
         QStringList(
@@ -106,7 +106,7 @@ TEST(ReadDvdProfiler, NeverReadsACoverThroughAnIdThatNamesAnotherFolder) {
                   "<Collection><DVD><ID>../secret</ID><Title>Sneaky</Title></DVD></Collection>");
     const Result<ReadOutcome> read = ReadDvdProfiler(path, dir.filePath(QStringLiteral("images")));
     ASSERT_TRUE(read.isOk());
-    EXPECT_TRUE(read->discs[0].cover.isEmpty());
+    EXPECT_FALSE(read->discs[0].hasCover());
     EXPECT_EQ(read->warnings, QStringList(QStringLiteral(
                                   "The cover of “Sneaky” was left out: its ID ../secret is not a "
                                   "plain name.")));

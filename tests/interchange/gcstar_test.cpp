@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,8 +58,9 @@ TEST(ReadGcstar, BringsEveryFieldOfAFilmInOurForms) {
     EXPECT_EQ(himmel.genres, QStringList({QStringLiteral("Drama"), QStringLiteral("Fantasy")}));
     EXPECT_EQ(himmel.cast,
               QStringList({QStringLiteral("Bruno Ganz"), QStringLiteral("Solveig Dommartin")}));
-    EXPECT_EQ(himmel.cover, FileBytes(kFolder + QStringLiteral("/pictures/himmel.jpg")));
-    EXPECT_EQ(himmel.coverName, QStringLiteral("himmel.jpg"));
+    EXPECT_EQ(CoverBytes(himmel).value(),
+              FileBytes(kFolder + QStringLiteral("/pictures/himmel.jpg")));
+    EXPECT_EQ(himmel.coverName, QStringLiteral("pictures/himmel.jpg"));
 
     const Disc& alien = read->discs[1];
     EXPECT_FALSE(alien.year.has_value());
@@ -88,9 +91,9 @@ TEST(ReadGcstar, TakesPicturesOnlyFromInsideTheCollectionsFolder) {
     CopiedCollection copy;
     const Result<ReadOutcome> read = ReadGcstar(copy.gcs);
     ASSERT_TRUE(read.isOk());
-    EXPECT_FALSE(read->discs[0].cover.isEmpty());
-    EXPECT_TRUE(read->discs[1].cover.isEmpty());
-    EXPECT_TRUE(read->discs[2].cover.isEmpty());
+    EXPECT_TRUE(read->discs[0].hasCover());
+    EXPECT_FALSE(read->discs[1].hasCover());
+    EXPECT_FALSE(read->discs[2].hasCover());
     EXPECT_EQ(read->warnings,
               QStringList({QStringLiteral("The cover ../secret.jpg of “Alien” was left out: it is "
                                           "not in the collection's folder."),
@@ -107,11 +110,53 @@ TEST(ReadGcstar, RefusesAPictureThatIsALinkOutOfTheFolder) {
     WriteFile(copy.gcs, gcs);
     const Result<ReadOutcome> read = ReadGcstar(copy.gcs);
     ASSERT_TRUE(read.isOk());
-    EXPECT_TRUE(read->discs[0].cover.isEmpty());
+    EXPECT_FALSE(read->discs[0].hasCover());
     ASSERT_FALSE(read->warnings.isEmpty());
     EXPECT_EQ(read->warnings[0], QStringLiteral("The cover pictures/./link.jpg of “Der Himmel über "
                                                 "Berlin” was left out: it is not in the "
                                                 "collection's folder."));
+}
+
+TEST(ReadGcstar, APictureIsReadWhenItsDiscIsWrittenAndOnlyFromTheFolderThen) {
+    CopiedCollection copy;
+    const Result<ReadOutcome> read = ReadGcstar(copy.gcs);
+    ASSERT_TRUE(read.isOk());
+    const Disc& himmel = read->discs[0];
+    ASSERT_TRUE(himmel.hasCover());
+    EXPECT_TRUE(himmel.cover.isEmpty());  // not held until it is written
+    const QString picture = copy.folder + QStringLiteral("/pictures/himmel.jpg");
+    const struct {
+        const char* change;  // what became of the picture after the reading
+        std::function<void()> make;
+        const char* problem;  // "": the picture's bytes as they are now
+    } cases[] = {
+        {"rewritten", [&] { WriteFile(picture, "\xFF\xD8\xFF new"); }, ""},
+        {"a link out of the folder",
+         [&] {
+             QFile::remove(picture);
+             QFile::link(copy.dir.filePath(QStringLiteral("secret.jpg")), picture);
+         },
+         "it is no longer in its folder."},
+        {"over 16 MB",
+         [&] {
+             QFile::remove(picture);
+             QFile big(picture);
+             ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(big.resize(kMostCoverBytes + 1));
+         },
+         "it is larger than 16 MB."},
+        {"gone", [&] { QFile::remove(picture); }, "it is no longer in its folder."},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        const Result<QByteArray> bytes = CoverBytes(himmel);
+        if (*c.problem)
+            EXPECT_EQ(bytes.isOk() ? QString() : bytes.error().description,
+                      QString::fromUtf8(c.problem))
+                << c.change;
+        else
+            EXPECT_EQ(bytes.isOk() ? *bytes : QByteArray(), FileBytes(picture)) << c.change;
+    }
 }
 
 TEST(ReadGcstar, RefusesFilesThatAreNotFilmCollectionsNamingTheFile) {
