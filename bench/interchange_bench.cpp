@@ -311,14 +311,10 @@ void TellicoExport10000WithCovers(benchmark::State& state) {
         malloc_trim(0);
         const bool reset = resetPeakResident();
         const Clock::time_point start = Clock::now();
-        const Result<std::vector<Disc>> discs =
-            interchange::DiscsOfCatalogue(*db, {}, interchange::WithCovers::Yes);
-        if (!discs) {
-            fail(state, discs.error().description);
-            break;
-        }
-        if (Status s = interchange::WriteTellico(target, *discs); !s) {
-            fail(state, s.error().description);
+        const Result<qsizetype> exported =
+            interchange::ExportCatalogue(*db, {}, interchange::ExportFormat::Tellico, target);
+        if (!exported) {
+            fail(state, exported.error().description);
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
@@ -371,16 +367,10 @@ void CsvExport100000(benchmark::State& state) {
             fail(state, ids.error().description);
             break;
         }
-        const Result<std::vector<Disc>> exported =
-            interchange::DiscsOfCatalogue(**db, *ids, interchange::WithCovers::No);
+        const Result<qsizetype> exported =
+            interchange::ExportCatalogue(**db, *ids, interchange::ExportFormat::Csv, target);
         if (!exported) {
             fail(state, exported.error().description);
-            break;
-        }
-        if (Status s =
-                interchange::WriteCollectionFile(interchange::ExportFormat::Csv, target, *exported);
-            !s) {
-            fail(state, s.error().description);
             break;
         }
     }

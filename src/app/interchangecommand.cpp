@@ -80,16 +80,9 @@ int runExport(interchange::ExportFormat format, const QString& path) {
     Catalogue catalogue;
     const Result<std::shared_ptr<Database>> db = openCatalogue(catalogue);
     if (!db) return failed(db.error().description);
-    // The CSV list carries every field but the cover.
-    const Result<std::vector<interchange::Disc>> discs = interchange::DiscsOfCatalogue(
-        **db, {},
-        format == interchange::ExportFormat::Tellico ? interchange::WithCovers::Yes
-                                                     : interchange::WithCovers::No);
-    if (!discs) return failed(discs.error().description);
-    if (Status s = interchange::WriteCollectionFile(format, path, *discs); !s)
-        return failed(s.error().description);
-    say(stdout,
-        QStringLiteral("Exported %1 discs to %2").arg(counted(qsizetype(discs->size())), path));
+    const Result<qsizetype> exported = interchange::ExportCatalogue(**db, {}, format, path);
+    if (!exported) return failed(exported.error().description);
+    say(stdout, QStringLiteral("Exported %1 discs to %2").arg(counted(*exported), path));
     return 0;
 }
 

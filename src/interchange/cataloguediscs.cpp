@@ -1,5 +1,8 @@
 #include "interchange/cataloguediscs.h"
 
+#include "interchange/csvformat.h"
+#include "interchange/tellico.h"
+
 #include "editor/entryrules.h"
 #include "store/database.h"
 #include "store/discindex.h"
@@ -8,10 +11,8 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cstddef>
 #include <limits>
 #include <memory>
-#include <numeric>
 #include <optional>
 
 namespace interchange {
@@ -139,7 +140,11 @@ Result<QSet<qint64>> discsWithCovers(Database& db, qint64 first, qint64 last) {
     }
 }
 
-Result<std::vector<Disc>> discsOf(Database& db, const std::vector<qint64>& ids, WithCovers covers) {
+// Hands the discs of `ids`, in that order (every disc by title when `ids` is empty), to
+// `take` one at a time, the same Disc filled anew for each: a long list is never held whole.
+// An id no disc has is passed over; the first failure ends the reading.
+Status forEachDisc(Database& db, const std::vector<qint64>& ids, WithCovers covers,
+                   const DiscSink& take) {
     const QString order = HasTitleKey(db)
                               ? QStringLiteral(" ORDER BY titlekey, title COLLATE BINARY")
                               : QStringLiteral(" ORDER BY title");
@@ -157,88 +162,91 @@ Result<std::vector<Disc>> discsOf(Database& db, const std::vector<qint64>& ids, 
     if (!covered) return covered.error();
     const auto coverSource = std::make_shared<const CatalogueCovers>(db);
 
-    const auto readDisc = [&](Statement& row, Disc& disc) {
+    Disc disc;
+    const auto handOn = [&](const Statement& row) {
         const qint64 id = row.value(0, ColumnKind::Integer).toLongLong();
+        disc = Disc();
         fillDisc(row, disc);
         addLoans(*history, id, disc);
         if (covered->contains(id)) {
             disc.coverSource = coverSource;
             disc.coverName = QString::number(id);
         }
+        return take(disc);
     };
-    std::vector<Disc> discs;
     Statement& statement = rows.value();
     if (ids.empty()) {
         for (;;) {
             const Result<Step> step = statement.nextRow();
             if (!step) return step.error();
-            if (*step == Step::End) return discs;
-            readDisc(statement, discs.emplace_back());
+            if (*step == Step::End) return {};
+            if (Status s = handOn(statement); !s) return s;
         }
     }
-    // The discs are read in the order of their ids, which is the order of the table's pages,
-    // so that each page is read once however the selection is sorted; each is made in its
-    // place in the selection's order.
-    std::vector<size_t> byId(ids.size());
-    std::iota(byId.begin(), byId.end(), size_t(0));
-    std::stable_sort(byId.begin(), byId.end(),
-                     [&ids](size_t a, size_t b) { return ids[a] < ids[b]; });
-    discs.resize(ids.size());
-    std::vector<bool> found(ids.size());
-    // A selection that holds at least half the ids of its range (the complete list, the first
-    // hundred thousand discs) is read in one walk of the range; a sparser one disc by disc.
-    if (static_cast<quint64>(last) - static_cast<quint64>(first) < 2 * quint64(ids.size())) {
-        Result<Statement> range =
-            db.prepare(kColumns + QStringLiteral(" WHERE id BETWEEN ? AND ? ORDER BY id"));
-        if (!range) return range.error();
-        Statement walk = std::move(range).value();
-        walk.bind(1, QVariant::fromValue<qlonglong>(first));
-        walk.bind(2, QVariant::fromValue<qlonglong>(last));
-        size_t next = 0;  // the first of byId not yet met
-        for (;;) {
-            const Result<Step> step = walk.nextRow();
-            if (!step) return step.error();
-            if (*step == Step::End) break;
-            const qint64 id = walk.value(0, ColumnKind::Integer).toLongLong();
-            while (next < byId.size() && ids[byId[next]] < id) ++next;
-            for (; next < byId.size() && ids[byId[next]] == id; ++next) {
-                readDisc(walk, discs[byId[next]]);
-                found[byId[next]] = true;
-            }
-        }
-    } else {
-        for (const size_t index : byId) {
-            statement.bind(1, QVariant::fromValue<qlonglong>(ids[index]));
-            const Result<Step> step = statement.nextRow();
-            if (!step) return step.error();
-            if (*step == Step::Row) {
-                readDisc(statement, discs[index]);
-                found[index] = true;
-            }
-            statement.reset();
-        }
+    for (const qint64 id : ids) {
+        statement.bind(1, QVariant::fromValue<qlonglong>(id));
+        const Result<Step> step = statement.nextRow();
+        if (!step) return step.error();
+        Status handed;
+        if (*step == Step::Row) handed = handOn(statement);
+        statement.reset();
+        if (!handed) return handed;
     }
-    // The ids no disc has are passed over.
-    size_t kept = 0;
-    for (size_t index = 0; index < discs.size(); ++index)
-        if (found[index]) {
-            if (kept != index) discs[kept] = std::move(discs[index]);
-            ++kept;
-        }
-    discs.erase(discs.begin() + std::ptrdiff_t(kept), discs.end());
+    return {};
+}
+
+// The discs of forEachDisc, held.
+Result<std::vector<Disc>> discsOf(Database& db, const std::vector<qint64>& ids, WithCovers covers) {
+    std::vector<Disc> discs;
+    discs.reserve(ids.size());
+    if (Status s = forEachDisc(db, ids, covers,
+                               [&discs](const Disc& disc) -> Status {
+                                   discs.push_back(disc);
+                                   return {};
+                               });
+        !s)
+        return s.error();
     return discs;
+}
+
+// One read of the catalogue: the export sees one state of it, and the engine takes the
+// file's lock once instead of for each of the three statements of every disc.
+template <typename Read>
+auto inOneRead(Database& db, Read read) -> decltype(read()) {
+    if (Status s = db.exec(QStringLiteral("SAVEPOINT shelvio_export")); !s) return s.error();
+    auto result = read();
+    db.exec(QStringLiteral("RELEASE shelvio_export")).ignore();
+    return result;
 }
 
 }  // namespace
 
 Result<std::vector<Disc>> DiscsOfCatalogue(Database& db, const std::vector<qint64>& ids,
                                            WithCovers covers) {
-    // One read of the catalogue: the export sees one state of it, and the engine takes the
-    // file's lock once instead of for each of the three statements of every disc.
-    if (Status s = db.exec(QStringLiteral("SAVEPOINT shelvio_export")); !s) return s.error();
-    Result<std::vector<Disc>> discs = discsOf(db, ids, covers);
-    db.exec(QStringLiteral("RELEASE shelvio_export")).ignore();
-    return discs;
+    return inOneRead(db, [&] { return discsOf(db, ids, covers); });
+}
+
+Result<qsizetype> ExportCatalogue(Database& db, const std::vector<qint64>& ids, ExportFormat format,
+                                  const QString& path) {
+    return inOneRead(db, [&]() -> Result<qsizetype> {
+        // A Tellico file lists the covers after the discs: the discs are held, their covers
+        // read from the catalogue as the archive is written. A CSV list is written as read.
+        if (format == ExportFormat::Tellico) {
+            const Result<std::vector<Disc>> discs = discsOf(db, ids, WithCovers::Yes);
+            if (!discs) return discs.error();
+            if (Status s = WriteTellico(path, *discs); !s) return s.error();
+            return qsizetype(discs->size());
+        }
+        qsizetype written = 0;
+        const Status s = WriteCsv(path, [&](const DiscSink& sink) {
+            return forEachDisc(db, ids, WithCovers::No, [&](const Disc& disc) {
+                ++written;
+                return sink(disc);
+            });
+        });
+        if (!s) return s.error();
+        return written;
+    });
 }
 
 }  // namespace interchange

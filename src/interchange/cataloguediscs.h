@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interchange/collectionfile.h"
 #include "interchange/interchangedisc.h"
 #include "shell/result.h"
 
@@ -19,5 +20,11 @@ enum class WithCovers { No, Yes };
 // `db` stays open while the discs are written.
 Result<std::vector<Disc>> DiscsOfCatalogue(Database& db, const std::vector<qint64>& ids,
                                            WithCovers covers);
+
+// Writes the discs of `ids` in that order (every disc by title when `ids` is empty) to a file
+// of that format at `path`, from one read of the catalogue, and gives how many it wrote. A
+// CSV list is written as each disc is read, so that a long list is never held whole.
+Result<qsizetype> ExportCatalogue(Database& db, const std::vector<qint64>& ids, ExportFormat format,
+                                  const QString& path);
 
 }  // namespace interchange

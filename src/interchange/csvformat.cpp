@@ -417,6 +417,14 @@ Result<ReadOutcome> ReadCsv(const QString& path, const CsvMapping& mapping) {
 }
 
 Status WriteCsv(const QString& path, const std::vector<Disc>& discs) {
+    return WriteCsv(path, [&discs](const DiscSink& sink) {
+        for (const Disc& disc : discs)
+            if (Status s = sink(disc); !s) return s;
+        return Status();
+    });
+}
+
+Status WriteCsv(const QString& path, const DiscFeed& feed) {
     QSaveFile file(path);
     const auto failed = [&] { return WriteProblem(path, file.errorString()); };
     if (!file.open(QIODevice::WriteOnly)) return failed();
@@ -443,16 +451,21 @@ Status WriteCsv(const QString& path, const std::vector<Disc>& discs) {
         if (i > 0) row += u',';
         appendCell(row, QString::fromLatin1(kOwnColumns[i].second));
     }
-    bool ok = endRow();
-    for (auto disc = discs.cbegin(); ok && disc != discs.cend(); ++disc) {
+    // A row that cannot be written ends the feed; so does a disc that cannot be read, whose
+    // reason is given.
+    const Error unwritten{0, QString()};
+    const Status fed = !endRow() ? Status(unwritten) : feed([&](const Disc& disc) -> Status {
         for (size_t i = 0; i < kOwnColumns.size(); ++i) {
             if (i > 0) row += u',';
-            appendCell(row, cellOf(*disc, kOwnColumns[i].first));
+            appendCell(row, cellOf(disc, kOwnColumns[i].first));
         }
-        ok = endRow();
-    }
-    if (!ok || !written()) {
-        const Error problem = failed();
+        if (!endRow()) return unwritten;
+        return {};
+    });
+    if (!fed || !written()) {
+        const Error problem = fed || fed.error().description.isEmpty()
+                                  ? failed()
+                                  : WriteProblem(path, fed.error().description);
         file.cancelWriting();
         return problem;
     }

@@ -61,5 +61,7 @@ Result<ReadOutcome> ReadCsv(const QString& path, const CsvMapping& mapping);
 // names, in UTF-8 with a byte order mark; the current loan in "Out To" and "Out Since".
 // The file is replaced whole or not at all.
 Status WriteCsv(const QString& path, const std::vector<Disc>& discs);
+// The same, the discs handed on by `feed` one at a time.
+Status WriteCsv(const QString& path, const DiscFeed& feed);
 
 }  // namespace interchange

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -73,6 +74,11 @@ inline Result<QByteArray> CoverBytes(const Disc& disc) {
     if (!disc.cover.isEmpty() || !disc.coverSource) return disc.cover;
     return disc.coverSource->read(disc.coverName);
 }
+
+// Takes one disc of a list being written, or says why the writing stops.
+using DiscSink = std::function<Status(const Disc&)>;
+// Hands every disc of a list to the sink in order, ending at the first failure.
+using DiscFeed = std::function<Status(const DiscSink&)>;
 
 // The most a reader takes from one file: larger files are refused with a message before
 // they are read whole.

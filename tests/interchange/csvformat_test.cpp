@@ -2,6 +2,7 @@
 
 #include "discchecks.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -156,6 +157,23 @@ TEST_F(CsvTest, AListOfSeveralMegabytesReadsBackWhole) {
     ASSERT_TRUE(read) << read.error().description.toStdString();
     ASSERT_EQ(read->discs.size(), discs.size());
     for (size_t i = 0; i < discs.size(); ++i) ExpectSameDisc(read->discs[i], discs[i], false);
+}
+
+TEST_F(CsvTest, AListWhoseDiscsStopComingLeavesTheFileAsItWas) {
+    // The catalogue's export hands the discs on as it reads them: one that cannot be read
+    // ends the list with its reason, and the file is replaced whole or not at all.
+    const QString path = write(QStringLiteral("list.csv"), "the previous list");
+    const std::vector<Disc> discs = FullDiscs({});
+    const Status failed = WriteCsv(path, [&](const DiscSink& sink) -> Status {
+        if (Status s = sink(discs[0]); !s) return s;
+        return Error{0, QStringLiteral("the catalogue is locked.")};
+    });
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().description,
+              QStringLiteral("list.csv cannot be written: the catalogue is locked."));
+    EXPECT_EQ(FileBytes(path), QByteArray("the previous list"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("list.csv")});
 }
 
 TEST_F(CsvTest, WhatARowCannotGiveIsLeftOutAndSaidSo) {

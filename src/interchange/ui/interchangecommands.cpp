@@ -80,15 +80,11 @@ void ExportCollection(MainWindow& main, Catalogue& catalogue, ExportFormat forma
             main.selection().current().ids(catalogue.connection());
         if (!ids) return ids.error();
         // An empty selection exports an empty list, not the whole catalogue.
-        std::vector<Disc> discs;
-        if (!ids->empty()) {
-            Result<std::vector<Disc>> read =
-                DiscsOfCatalogue(**db, *ids, tellico ? WithCovers::Yes : WithCovers::No);
-            if (!read) return read.error();
-            discs = std::move(read).value();
+        if (ids->empty()) {
+            if (Status s = WriteCollectionFile(format, path, {}); !s) return s.error();
+            return qsizetype(0);
         }
-        if (Status s = WriteCollectionFile(format, path, discs); !s) return s.error();
-        return qsizetype(discs.size());
+        return ExportCatalogue(**db, *ids, format, path);
     }();
     if (!exported) return ShowError(exported.error().number, exported.error().description);
     ShowInfo(QStringLiteral("Exported %1 %2 to %3.")
