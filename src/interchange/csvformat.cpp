@@ -279,9 +279,16 @@ void appendCell(QString& row, const QString& text) {
         return;
     }
     row += u'"';
-    for (const QChar c : text) {
-        if (c == u'"') row += u'"';
-        row += c;
+    // Quotes are doubled; a text without any (most synopses) goes in whole.
+    for (qsizetype from = 0;;) {
+        const qsizetype quoteAt = text.indexOf(u'"', from);
+        if (quoteAt < 0) {
+            row += QStringView(text).mid(from);
+            break;
+        }
+        row += QStringView(text).mid(from, quoteAt + 1 - from);
+        row += u'"';
+        from = quoteAt + 1;
     }
     row += u'"';
 }
