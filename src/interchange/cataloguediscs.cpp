@@ -160,7 +160,8 @@ Status forEachDisc(Database& db, const std::vector<qint64>& ids, WithCovers cove
     Result<QSet<qint64>> covered = QSet<qint64>();
     if (covers == WithCovers::Yes) covered = discsWithCovers(db, first, last);
     if (!covered) return covered.error();
-    const auto coverSource = std::make_shared<const CatalogueCovers>(db);
+    const auto coverSource =
+        covers == WithCovers::Yes ? std::make_shared<const CatalogueCovers>(db) : nullptr;
 
     Disc disc;
     const auto handOn = [&](const Statement& row) {

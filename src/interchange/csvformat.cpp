@@ -458,21 +458,20 @@ Status WriteCsv(const QString& path, const DiscFeed& feed) {
         if (i > 0) row += u',';
         appendCell(row, QString::fromLatin1(kOwnColumns[i].second));
     }
-    // A row that cannot be written ends the feed; so does a disc that cannot be read, whose
-    // reason is given.
-    const Error unwritten{0, QString()};
-    const Status fed = !endRow() ? Status(unwritten) : feed([&](const Disc& disc) -> Status {
+    // A row that cannot be written ends the feed, and the file's error is told; a disc that
+    // cannot be read ends it with its own reason.
+    bool fileFailed = !endRow();
+    const Status fed = fileFailed ? Status() : feed([&](const Disc& disc) -> Status {
         for (size_t i = 0; i < kOwnColumns.size(); ++i) {
             if (i > 0) row += u',';
             appendCell(row, cellOf(disc, kOwnColumns[i].first));
         }
-        if (!endRow()) return unwritten;
-        return {};
+        fileFailed = !endRow();
+        return fileFailed ? Status(Error{}) : Status();
     });
-    if (!fed || !written()) {
-        const Error problem = fed || fed.error().description.isEmpty()
-                                  ? failed()
-                                  : WriteProblem(path, fed.error().description);
+    if (fileFailed || !fed || !written()) {
+        const Error problem =
+            fileFailed || fed ? failed() : WriteProblem(path, fed.error().description);
         file.cancelWriting();
         return problem;
     }

@@ -61,7 +61,7 @@ TEST_F(CatalogueDiscsTest, DiscsReadBackAsTheyWereBroughtIn) {
     const qint64 solaris = idOf("year = 1972"), bare = idOf("year IS NULL"),
                  amelie = idOf("year = 2001");
     const qint64 none = std::max({solaris, bare, amelie}) + 1;
-    // Ids close together are read in one walk of the table, ids far apart one by one.
+    // An id no disc has is passed over, next to the others or far beyond them.
     for (const std::vector<qint64>& ids : {std::vector<qint64>{solaris, none, bare, amelie},
                                            std::vector<qint64>{solaris, 999999, bare, amelie}}) {
         const Result<std::vector<Disc>> chosen =
